@@ -20,4 +20,7 @@ public:
     virtual void ShowPage(ControlPage* page) = 0;
     // The "Use Metering" state: the menu's check mark and whether the device's meters are read.
     virtual void ShowMetering(bool on) = 0;
+    // A window just shown comes forward with the keyboard focus (once the desktop has put it on the
+    // screen).
+    virtual void Activate() {}
 };

@@ -228,6 +228,7 @@ void MainFrameLogic::FloatMode()
     m_window.ShowFrame(false);
     sibling->m_window.ShowFrame(true);
     sibling->AttachPage();
+    sibling->m_window.Activate();
 }
 
 void MainFrameLogic::SoundCardMode()
@@ -265,17 +266,28 @@ void MainFrameLogic::ReverbPanel()
         ToggleWindow(first);
         return;
     }
-    if (first->IsShown() && second->IsShown()) {
+    // Both close when both are open, or when the first is and the second waits to open below it.
+    if (first->IsShown() && (second->IsShown() || m_reverbPairOpening)) {
+        m_reverbPairOpening.reset();
         first->Show(false);
         second->Show(false);
         return;
     }
     ShowAndRaise(first);
-    int32_t x = 0, y = 0, width = 0, height = 0;
-    first->GetPosition(x, y);
-    first->GetSize(width, height);
-    second->SetSize(x, y + height + kReverbGap, width, height);
-    ShowAndRaise(second);
+    // The desktop places a window it shows afterwards: the second goes below the first once the first is
+    // where it shows. Until then the pair counts as open.
+    auto opening = std::make_shared<bool>(true);
+    m_reverbPairOpening = opening;
+    first->WhenPlaced([this, weak = std::weak_ptr<bool>(opening), first, second] {
+        if (weak.expired())
+            return;
+        m_reverbPairOpening.reset();
+        int32_t x = 0, y = 0, width = 0, height = 0;
+        first->GetPosition(x, y);
+        first->GetSize(width, height);
+        second->SetSize(x, y + height + kReverbGap, width, height);
+        ShowAndRaise(second);
+    });
 }
 
 void MainFrameLogic::StereoInput()

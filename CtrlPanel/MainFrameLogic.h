@@ -9,6 +9,7 @@
 // every change acts as a press. GUI thread only.
 
 #include <cstdint>
+#include <memory>
 
 #include "PAL/ParameterObserver.h"
 
@@ -117,4 +118,6 @@ private:
     FramePanels* m_panels = nullptr;
     EffectSlots* m_slots = nullptr;
     bool m_attached = false;
+    // Set while the second reverb window waits for the first to be placed; reset, the wait is void.
+    std::shared_ptr<bool> m_reverbPairOpening;
 };

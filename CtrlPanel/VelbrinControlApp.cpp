@@ -185,8 +185,12 @@ int VelbrinControlApp::OnRun()
 
 bool VelbrinControlApp::HandToRunningCopy()
 {
-    if (m_commandLinePath.empty())
+    if (m_commandLinePath.empty()) {
+        // No file: the running copy comes to the front, and this launch says that it runs.
+        OpenRequestChannel::Send(OpenRequestChannel::SocketPath("VelbrinControl"), std::string(), m_launchStartupId,
+                                 kHandOverWaitMs);
         return false;
+    }
     std::error_code error;
     const std::filesystem::path path = std::filesystem::absolute(m_commandLinePath, error);
     return !error && OpenRequestChannel::Send(OpenRequestChannel::SocketPath("VelbrinControl"), path.string(),
@@ -199,7 +203,8 @@ void VelbrinControlApp::OpenHandedFiles()
     while (!m_handedFiles.empty() && m_initialised && !m_exitStarted && !m_quitRequested && !IsModalRunning()) {
         const OpenRequestChannel::Request request = m_handedFiles.front();
         m_handedFiles.erase(m_handedFiles.begin());
-        OpenMixFile(request.path);
+        if (!request.path.empty())
+            OpenMixFile(request.path);
         RaiseForLaunch(ShownFrame(), request.startupId);
     }
 }
@@ -306,9 +311,12 @@ void VelbrinControlApp::RunMixDialog(bool save)
     --m_dialogs;
     if (loaded)
         AfterMixLoad(true);
-    // The frames may have gone while the dialog ran.
-    if (VelbrinControlFrame* shown = floatingShown ? m_floating.get() : m_standard.get())
+    // The frames may have gone while the dialog ran. The window manager may keep the keyboard when the
+    // dialog goes.
+    if (VelbrinControlFrame* shown = floatingShown ? m_floating.get() : m_standard.get()) {
         shown->AttachPage();
+        shown->Activate();
+    }
 }
 
 void VelbrinControlApp::CloseUnitForSleep()

@@ -18,6 +18,7 @@
 #include "PAL/ViewLib/PageController.h"
 #include "platform/MessageSink.h"
 #include "platform/wx/DesktopLaunch.h"
+#include "platform/wx/FramePlacement.h"
 #include "platform/wx/KeepAbove.h"
 
 // clang-format off
@@ -76,6 +77,8 @@ VelbrinControlFrame::VelbrinControlFrame(AppCore& core, long style, VelbrinContr
         m_logic.LinkSibling(&sibling->m_logic);
     }
     m_logic.SetShared(m_panels, m_slots);
+    if (HasFlag(wxFRAME_TOOL_WINDOW))
+        Bind(wxEVT_ICONIZE, &VelbrinControlFrame::OnToolIconized, this);
     if (VelbrinHAL::HasInstance())
         m_logic.SetSampleRate(float(VelbrinHAL::GetInstance()->GetSampleRate()));
 }
@@ -167,6 +170,7 @@ void VelbrinControlFrame::FloatAbove(wxTopLevelWindow* window)
     // A panel gets its desktop window when first shown, transient for its parent, which is the hidden
     // frame while the other one is shown: every show hands it to the shown frame.
     window->Bind(wxEVT_SHOW, &VelbrinControlFrame::OnPanelShown, this);
+    window->Bind(wxEVT_ICONIZE, &VelbrinControlFrame::OnToolIconized, this);
     if (VelbrinControlFrame* shown = ShownFrame())
         KeepAbove(*window, *shown);
 }
@@ -217,6 +221,24 @@ void VelbrinControlFrame::OnPanelShown(wxShowEvent& event)
         KeepAbove(*window, *shown);
 }
 
+void VelbrinControlFrame::OnToolIconized(wxIconizeEvent& event)
+{
+    event.Skip();
+    // The floating frame and the panels have no taskbar entry: minimised while the floating frame is the
+    // one shown, nothing would bring them back. (Some window managers offer it whatever the hints say.)
+    VelbrinControlFrame* shown = ShownFrame();
+    if (!event.IsIconized() || !shown || !shown->HasFlag(wxFRAME_TOOL_WINDOW))
+        return;
+    wxWeakRef<wxTopLevelWindow> window(dynamic_cast<wxTopLevelWindow*>(event.GetEventObject()));
+    wxWeakRef<VelbrinControlFrame> frame(shown);
+    CallAfter([window, frame] {
+        if (frame && frame->IsIconized())
+            frame->Iconize(false);
+        if (window && window->IsIconized())
+            window->Iconize(false);
+    });
+}
+
 void VelbrinControlFrame::OnTick()
 {
     MeterPage* page = m_logic.GetCurrentPage();
@@ -226,13 +248,38 @@ void VelbrinControlFrame::OnTick()
 
 void VelbrinControlFrame::GetFrameRect(int32_t& x, int32_t& y, int32_t& width, int32_t& height)
 {
-    wxFrame::GetPosition(&x, &y);
-    wxFrame::GetSize(&width, &height);
+    // A frame never shown has had no decorations yet: it gets those of the other frame.
+    FrameExtents siblingExtents;
+    const bool assume = m_sibling && GetFrameExtents(*m_sibling, siblingExtents);
+    const OuterRect rect = GetOuterRect(*this, assume ? &siblingExtents : nullptr);
+    x = rect.x;
+    y = rect.y;
+    width = rect.width;
+    height = rect.height;
 }
 
-void VelbrinControlFrame::SetFrameRect(int32_t x, int32_t y, int32_t width, int32_t height)
+void VelbrinControlFrame::SetFrameRect(int32_t x, int32_t y, int32_t, int32_t)
 {
-    wxFrame::SetSize(x, y, width, height, wxSIZE_AUTO);
+    // The client area (the page's) is set next; the outer size follows from it.
+    MoveOuterTo(*this, x, y);
+    FrameExtents own;
+    if (IsOnScreen(*this) || GetFrameExtents(*this, own))
+        return;
+    // The height was reckoned with the other frame's decorations: once the window manager has framed
+    // this one, the bottom edge goes where that height put it.
+    int32_t ignored = 0, assumedHeight = 0;
+    GetFrameRect(ignored, ignored, ignored, assumedHeight);
+    const int32_t bottom = y + assumedHeight;
+    OnceOnScreen(*this, [this, x, bottom] {
+        const OuterRect rect = GetOuterRect(*this);
+        if (rect.y + rect.height != bottom)
+            MoveOuterTo(*this, x, bottom - rect.height);
+    });
+}
+
+void VelbrinControlFrame::Activate()
+{
+    OnceOnScreen(*this, [this] { ActivateShown(*this); });
 }
 
 void VelbrinControlFrame::GetClientArea(int32_t& width, int32_t& height)
@@ -297,7 +344,11 @@ std::string VelbrinControlFrame::UrlFor(int menuId)
 
 void VelbrinControlFrame::OnAbout(wxCommandEvent&)
 {
+    wxWeakRef<VelbrinControlFrame> self(this);
     m_messages.ShowMessage(AboutBoxText(), "VelbrinControl", MessageStyle::Ok | MessageStyle::IconInformation);
+    // The window manager may keep the keyboard when the box goes (a tool window is not given it back).
+    if (self && IsShown())
+        ActivateShown(*this);
 }
 
 void VelbrinControlFrame::OnWebLink(wxCommandEvent& event)

@@ -70,12 +70,14 @@ public:
     // FrameWindow.
     bool IsFrameShown() override { return wxFrame::IsShown(); }
     void ShowFrame(bool show) override { Show(show); }
+    // The outer frame as the window manager has it (FramePlacement); a hidden frame's where it will show.
     void GetFrameRect(int32_t& x, int32_t& y, int32_t& width, int32_t& height) override;
     void SetFrameRect(int32_t x, int32_t y, int32_t width, int32_t height) override;
     void GetClientArea(int32_t& width, int32_t& height) override;
     void SetClientArea(int32_t width, int32_t height) override;
     void ShowPage(ControlPage* page) override { SetView(page); }
     void ShowMetering(bool on) override;
+    void Activate() override;
 
     // The shared windows.
     const FramePanels& GetPanels() const { return *m_panels; }
@@ -108,6 +110,8 @@ protected:
     // A frame that shows keeps every panel window above itself.
     void OnShowFrame(wxShowEvent& event);
     void OnPanelShown(wxShowEvent& event);
+    // A window without a taskbar entry is not left minimised while the floating frame is shown.
+    void OnToolIconized(wxIconizeEvent& event);
 
 private:
     // The panel windows with their own types, shared like FramePanels.

@@ -1,9 +1,10 @@
 #pragma once
-// What the stereo links and the main frame's reactions need of a panel window: where it is, how big,
-// whether it is shown, bringing it to the front, and its title. The skinned window implements it;
-// tests use a fake.
+// What the stereo links and the main frame's reactions need of a panel window: where it is and how big
+// (its outer frame), whether it is shown, bringing it to the front, and its title. The skinned window
+// implements it; tests use a fake.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class LinkWindow {
@@ -15,6 +16,9 @@ public:
     virtual bool IsShown() = 0;
     virtual bool Show(bool show) = 0;
     virtual void Raise() = 0;
+    // Calls then once the window is where the desktop shows it (a window just shown may be placed by the
+    // desktop later); at once here.
+    virtual void WhenPlaced(std::function<void()> then) { then(); }
     // The window's title, UTF-8.
     virtual void SetCaption(const std::string& title) = 0;
     virtual std::string GetCaption() = 0;

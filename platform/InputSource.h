@@ -8,7 +8,7 @@
 class InputSource {
 public:
     virtual ~InputSource() = default;
-    virtual bool IsOptionDown() = 0;   // Alt on this desktop
+    virtual bool IsOptionDown() = 0;   // Control or Alt on this desktop
     virtual bool IsShiftDown() = 0;
     virtual bool IsCommandDown() = 0;  // Control on this desktop
     // Any mouse button held.

@@ -87,7 +87,8 @@ Parsed Parse(const std::string& data, bool ended, OpenRequestChannel::Request& r
     const size_t pathEnd = data.find('\0');
     if (pathEnd == std::string::npos)
         return ended || data.size() > OpenRequestChannel::kMaxPath ? Parsed::Malformed : Parsed::Incomplete;
-    if (pathEnd == 0 || pathEnd > OpenRequestChannel::kMaxPath || data[0] != '/')
+    // An empty path asks the running copy to come to the front.
+    if (pathEnd > OpenRequestChannel::kMaxPath || (pathEnd > 0 && data[0] != '/'))
         return Parsed::Malformed;
     const size_t idEnd = data.find('\0', pathEnd + 1);
     if (idEnd == std::string::npos) {
@@ -273,7 +274,7 @@ OpenRequestChannel::SendResult OpenRequestChannel::Send(const std::string& socke
     sockaddr_un address;
     if (!MakeAddress(socketPath, address))
         return SendResult::NoListener;
-    if (path.empty() || path[0] != '/' || path.size() > kMaxPath || path.find('\0') != std::string::npos)
+    if ((!path.empty() && path[0] != '/') || path.size() > kMaxPath || path.find('\0') != std::string::npos)
         return SendResult::Refused;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(waitMs);
     int fd = -1;

@@ -6,7 +6,7 @@
 // it is the user's own and closed to others, else the user's configuration folder. Both ends check the
 // other end's user (SO_PEERCRED): the listener refuses a request of any other user, and a sender hands
 // nothing to a listener of another user. One request per connection: the absolute path (at most
-// kMaxPath bytes) and the launch's startup id (at most kMaxStartupId printable ASCII characters, may be
+// kMaxPath bytes; empty: no file, the running copy comes to the front) and the launch's startup id (at most kMaxStartupId printable ASCII characters, may be
 // empty), each ended by a NUL; answered with one byte, 'Y' taken or 'N' refused. A request of the path
 // alone is taken too, when its sender stops writing or at the connection's deadline.
 //
@@ -32,7 +32,7 @@ public:
     static constexpr size_t kMaxConnections = 16;
 
     struct Request {
-        std::string path;
+        std::string path;  // empty: no file, only to the front
         // What the launcher gave the second launch to end its startup notification and let the running
         // copy's window come to the front (an X11 startup id or a Wayland activation token); empty if none.
         std::string startupId;
@@ -61,9 +61,9 @@ public:
 
     bool IsListening() const { return m_fd >= 0; }
 
-    // Hands path (absolute) and startupId to the copy listening at socketPath, which must run as
-    // expectedUid; an id too long or with other than printable ASCII is left out. Waits at most waitMs in
-    // all: for a copy that is still starting to listen, and for its answer. Any thread.
+    // Hands path (absolute, or empty for none) and startupId to the copy listening at socketPath, which
+    // must run as expectedUid; an id too long or with other than printable ASCII is left out. Waits at
+    // most waitMs in all: for a copy that is still starting to listen, and for its answer. Any thread.
     static SendResult Send(const std::string& socketPath, const std::string& path, const std::string& startupId,
                            int waitMs, uid_t expectedUid = getuid());
 

@@ -11,6 +11,7 @@
 #include "PAL/ViewLib/View.h"
 #include "PAL/wx/WindowTicker.h"
 #include "platform/MainThread.h"
+#include "platform/wx/FramePlacement.h"
 #include "platform/wx/WxClipboard.h"
 
 namespace {
@@ -209,19 +210,37 @@ void SkinWindow::Raise()
 void SkinWindow::GetPosition(int32_t& x, int32_t& y)
 {
     CreateFrame();
-    wxFrame::GetPosition(&x, &y);
+    const OuterRect rect = GetOuterRect(*this);
+    x = rect.x;
+    y = rect.y;
 }
 
 void SkinWindow::GetSize(int32_t& width, int32_t& height)
 {
     CreateFrame();
-    wxFrame::GetSize(&width, &height);
+    const OuterRect rect = GetOuterRect(*this);
+    width = rect.width;
+    height = rect.height;
 }
 
 void SkinWindow::SetSize(int32_t x, int32_t y, int32_t width, int32_t height)
 {
     CreateFrame();
-    wxFrame::SetSize(x, y, width, height, wxSIZE_AUTO);
+    // The client area is the page's: only the decorations of a window on the screen turn the outer size
+    // into a client size (a window manager takes them off a window it no longer shows).
+    FrameExtents extents;
+    if (IsOnScreen(*this) && GetFrameExtents(*this, extents))
+        SetClientSize(width - extents.left - extents.right, height - extents.top - extents.bottom);
+    MoveOuterTo(*this, x, y);
+}
+
+void SkinWindow::WhenPlaced(std::function<void()> then)
+{
+    if (!m_created || !wxFrame::IsShown()) {
+        then();
+        return;
+    }
+    OnceOnScreen(*this, std::move(then));
 }
 
 void SkinWindow::SetCaption(const std::string& title)
@@ -295,6 +314,16 @@ void SkinWindow::OnIdle(wxIdleEvent&)
 void SkinWindow::OnMouseEvent(wxMouseEvent& event)
 {
     m_surface.GetInput()->Take(event);
+    // No tooltip while a button is held: the desktop would show one over a control being dragged when
+    // the pointer rests. The release gives the text back (or the hover below changes it).
+    if (event.LeftDown() || event.LeftDClick()) {
+        if (wxToolTip* tip = GetToolTip(); tip && !tip->GetTip().empty())
+            m_heldTip = tip->GetTip();
+        SetTip("");
+    } else if (event.LeftUp() && !m_heldTip.empty()) {
+        SetTip(m_heldTip);
+        m_heldTip.clear();
+    }
     if (m_page && m_page->GetContext() && m_busy == 0) {
         BusyScope busy(m_busy);
         int32_t x = 0, y = 0;

@@ -60,9 +60,13 @@ public:
     using wxFrame::GetSize;
     using wxFrame::IsShown;
     using wxFrame::SetSize;
+    // The outer frame, decorations included, as the window manager has it while the window is mapped;
+    // for a hidden window, where and how big it will appear.
     void GetPosition(int32_t& x, int32_t& y) override;
     void GetSize(int32_t& width, int32_t& height) override;
     void SetSize(int32_t x, int32_t y, int32_t width, int32_t height) override;
+    // A shown window is placed by the window manager once it is mapped: then runs then.
+    void WhenPlaced(std::function<void()> then) override;
     bool IsShown() override { return wxFrame::IsShown(); }
     void SetCaption(const std::string& title) override;
     std::string GetCaption() override;
@@ -116,6 +120,7 @@ private:
     bool m_created = false;
     wxSize m_clientSize = wxSize(-1, -1);  // the page's size, for a window made later
     bool m_wantsTip = false;               // a page was attached: the window gets an (empty) tooltip
+    wxString m_heldTip;                    // the tooltip text while the left button is held
 
     ControlPage* m_page = nullptr;
     WindowSurface m_surface;

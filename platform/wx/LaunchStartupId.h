@@ -12,6 +12,7 @@ class wxWindow;
 // that programs this one starts do not reuse it.
 std::string TakeLaunchStartupId();
 
-// Brings frame to the front for the launch that startupId belongs to (none when empty): the launcher's
-// startup notification ends, and the window manager takes the raise as asked for by that launch.
+// Brings frame to the front, out of a minimised state and with the keyboard focus, for the launch that
+// startupId belongs to (none when empty): the launcher's startup notification ends, and the window
+// manager takes the request as that launch's.
 void RaiseForLaunch(wxWindow* frame, const std::string& startupId);

@@ -75,7 +75,10 @@ WxInputSource::State WxInputSource::Snapshot() const
 
 bool WxInputSource::IsOptionDown()
 {
-    return Current().alt;
+    // Control, or Alt where the window manager lets an Alt-click through (many take it for moving
+    // windows, and the click never arrives).
+    const State& s = Current();
+    return s.control || s.alt;
 }
 
 bool WxInputSource::IsShiftDown()

@@ -3,7 +3,7 @@
 // read (each question is a round trip to the display server): while the window handles a mouse event,
 // the state that event carries (Take); between events, the state of the last one, until Expire says it
 // may be stale, after which the first read takes one snapshot from the desktop and later reads share it.
-// Alt is the Option key, Control the Command key; the pointer is in the window's client coordinates.
+// Option is Control or Alt, Command is Control; the pointer is in the window's client coordinates.
 // GUI thread only.
 
 #include <cstdint>

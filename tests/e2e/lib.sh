@@ -223,3 +223,60 @@ set_mix_word() {  # set_mix_word <file> <index> <value>
   printf '%b' "$bytes" >"$file.new"
   mv "$file.new" "$file"
 }
+
+# --- an X display of its own with a window manager on it, for what only a window manager does
+# (placement, stacking, focus, minimising). own_display_with_wm <openbox|metacity> sets DISPLAY.
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+own_display_with_wm() {
+  local wm=$1
+  command -v "$wm" >/dev/null || { fail "no window manager: $wm is not installed (scripts/install-deps)"; return 1; }
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+  PIDS+=("$!")
+  wait_until 10 test -s "$WORK/display" || { fail "Xvfb did not start"; return 1; }
+  export DISPLAY=:$(head -1 "$WORK/display")
+  # In a process group of its own: metacity runs under a session bus of its own, and the group goes with
+  # the test.
+  case "$wm" in
+    openbox) setsid env HOME="$WORK" XDG_CONFIG_HOME="$WORK/wm-config" openbox --sm-disable >"$WORK/wm.log" 2>&1 & ;;
+    metacity) setsid env HOME="$WORK" XDG_CONFIG_HOME="$WORK/wm-config" GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 \
+      dbus-run-session -- metacity --replace >"$WORK/wm.log" 2>&1 & ;;
+    *) fail "unknown window manager $wm"; return 1 ;;
+  esac
+  GROUPS_TO_END+=("$!")
+  wait_until 10 wm_running || { fail "$wm did not start"; return 1; }
+}
+GROUPS_TO_END=()
+end_groups() {
+  local group
+  for group in "${GROUPS_TO_END[@]}"; do
+    kill -KILL -- "-$group" 2>/dev/null || true
+  done
+}
+trap 'end_groups; cleanup' EXIT
+
+# above <upper> <lower>: the window manager stacks window upper higher than window lower.
+above() {
+  local id at=0 upper=-1 lower=-1
+  for id in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/^[^#]*#//; s/,/ /g'); do
+    [ $(( id )) -eq $(( $1 )) ] && upper=$at
+    [ $(( id )) -eq $(( $2 )) ] && lower=$at
+    at=$(( at + 1 ))
+  done
+  [ "$lower" -ge 0 ] && [ "$upper" -gt "$lower" ]
+}
+
+# outer_rect <window>: OX OY OW OH, the window's frame on the screen, decorations included, as the window
+# manager has it: the client's place on the root (xwininfo: xdotool's figure counts the client's offset
+# in its frame twice) widened by _NET_FRAME_EXTENTS.
+outer_rect() {
+  local l=0 r=0 t=0 b=0 extents
+  eval "$(xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ {print "CX=" $4} /Absolute upper-left Y/ {print "CY=" $4}
+    /Width:/ {print "CW=" $2} /Height:/ {print "CH=" $2}')"
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
+  [ -n "$extents" ] && IFS=, read -r l r t b <<<"$extents"
+  OX=$(( CX - l )) OY=$(( CY - t )) OW=$(( CW + l + r )) OH=$(( CH + t + b ))
+}
+# The window is mapped with its frame (not minimised, not withdrawn).
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+# The window has the keyboard focus.
+active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$(( $1 ))" ]; }

@@ -104,6 +104,7 @@ TEST(OpenRequestChannel, TakesTheAbsolutePathOfThisUserAndRefusesAnyOtherRequest
         Result result;
     } cases[] = {
         {"this user's file", me, me, "/home/someone/Live set.vlbx", true, Result::Taken},
+        {"no file: the running copy only comes to the front", me, me, "", true, Result::Taken},
         {"a request of another user", other, me, "/home/someone/mix.vlbx", true, Result::Refused},
         {"a listener of another user", me, other, "/home/someone/mix.vlbx", true, Result::Refused},
         {"a relative path", me, me, "mix.vlbx", true, Result::Refused},
