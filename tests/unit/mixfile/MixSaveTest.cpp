@@ -180,7 +180,8 @@ TEST_F(MixSaveTest, ASaveGoesThroughWhereverAUserKeepsMixes)
         std::filesystem::create_directory(folder.Path());
         std::vector<std::string> expected = {c.name};
         for (int n = 0; c.planted && n < 100; ++n) {
-            const std::string name = "." + c.name + ".unfinished-save." + std::to_string(getpid()) + "-" + std::to_string(n);
+            const std::string name =
+                "." + c.name + ".unfinished-save." + std::to_string(getpid()) + "-" + std::to_string(n);
             const std::string planted = folder / name;
             ASSERT_EQ(n % 3 == 0 ? symlink("elsewhere.vlbx", planted.c_str())
                       : n % 3 == 1 ? mkdir(planted.c_str(), 0700)
@@ -411,9 +412,11 @@ TEST_F(MixSaveTest, AFileTheUserCannotWriteIsNotReplaced)
         SCOPED_TRACE(mode == 0444 ? "read-only" : "closed to all");
         ASSERT_EQ(chmod(path.c_str(), mode), 0);
         bool saved;
-        {
-            ActingAs user(root ? kOther : geteuid());
-            ASSERT_TRUE(!root || user.Holds(kOther));
+        if (root) {
+            ActingAs user(kOther);
+            ASSERT_TRUE(user.Holds(kOther));
+            saved = mix.SaveMixFile(path, MixFile::kMagic);
+        } else {
             saved = mix.SaveMixFile(path, MixFile::kMagic);
         }
         EXPECT_FALSE(saved);
