@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/DebugLog.h"
+#include "platform/ParseOpenRequest.h"
 #include "platform/UserRuntimeFolder.h"
 
 namespace {
@@ -66,43 +67,7 @@ void Answer(int fd, char answer)
     (void)!send(fd, &answer, 1, MSG_NOSIGNAL);
 }
 
-bool ValidStartupId(const std::string& id)
-{
-    if (id.size() > OpenRequestChannel::kMaxStartupId)
-        return false;
-    for (const char c : id)
-        if (c < 0x20 || c > 0x7e)
-            return false;
-    return true;
-}
-
 constexpr size_t kMaxRequest = OpenRequestChannel::kMaxPath + 1 + OpenRequestChannel::kMaxStartupId + 1;
-
-enum class Parsed { Incomplete, Complete, Malformed };
-
-// The request in data; ended when no more bytes will come (the sender stopped writing, or the
-// connection's time is up), which completes a request of the path alone.
-Parsed Parse(const std::string& data, bool ended, OpenRequestChannel::Request& request)
-{
-    const size_t pathEnd = data.find('\0');
-    if (pathEnd == std::string::npos)
-        return ended || data.size() > OpenRequestChannel::kMaxPath ? Parsed::Malformed : Parsed::Incomplete;
-    // An empty path asks the running copy to come to the front.
-    if (pathEnd > OpenRequestChannel::kMaxPath || (pathEnd > 0 && data[0] != '/'))
-        return Parsed::Malformed;
-    const size_t idEnd = data.find('\0', pathEnd + 1);
-    if (idEnd == std::string::npos) {
-        const size_t idSoFar = data.size() - pathEnd - 1;
-        if (idSoFar > OpenRequestChannel::kMaxStartupId || (ended && idSoFar > 0))
-            return Parsed::Malformed;
-        if (!ended)
-            return Parsed::Incomplete;
-        request = {data.substr(0, pathEnd), std::string()};
-        return Parsed::Complete;
-    }
-    request = {data.substr(0, pathEnd), data.substr(pathEnd + 1, idEnd - pathEnd - 1)};
-    return idEnd + 1 == data.size() && ValidStartupId(request.startupId) ? Parsed::Complete : Parsed::Malformed;
-}
 
 }  // namespace
 
@@ -247,11 +212,11 @@ void OpenRequestChannel::Serve(Connection& connection, bool deadlinePassed)
         break;
     }
     Request request;
-    const Parsed parsed = Parse(connection.data, ended, request);
-    if (parsed == Parsed::Incomplete)
+    const OpenRequestParse parsed = ParseOpenRequest(connection.data, ended, request);
+    if (parsed == OpenRequestParse::Incomplete)
         return;
     bool taken = false;
-    if (parsed == Parsed::Malformed)
+    if (parsed == OpenRequestParse::Malformed)
         DebugLog("OpenRequestChannel: an incomplete or malformed request refused\n");
     else
         taken = !m_onRequest || m_onRequest(request);
@@ -298,7 +263,7 @@ OpenRequestChannel::SendResult OpenRequestChannel::Send(const std::string& socke
         close(fd);
         return SendResult::Refused;
     }
-    const std::string request = path + '\0' + (ValidStartupId(startupId) ? startupId : std::string()) + '\0';
+    const std::string request = path + '\0' + (IsValidStartupId(startupId) ? startupId : std::string()) + '\0';
     size_t sent = 0;
     while (sent < request.size() && Left(deadline) > 0) {
         pollfd entry{fd, POLLOUT, 0};

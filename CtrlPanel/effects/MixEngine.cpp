@@ -103,13 +103,16 @@ void MixEngine::SetSpdifInput(bool on)
 
 void MixEngine::Recalc()
 {
-    if (!m_set)
+    ParameterSet* set = m_set;
+    if (!set)
         return;
     // The item writes pause the polling thread, so they happen before the lock is taken.
     const bool stereo = StereoFromParameters();
     if (m_sampleRate < kHighRate)
         m_items.SetValue({kItemMonoInput, stereo ? 0u : 1u});
-    m_items.SetValue({kItemSpdifInput, P(kSpdifInput) > 0 ? kSpdifOn : 0u});
+    // The switch read as the application's reaction to it reads it (its plain value: off below a
+    // normalised 1.0), so the unit ends the same whether the value came before or after the open.
+    m_items.SetValue({kItemSpdifInput, set->GetParameterValue(kSpdifInput) > 0.0f ? kSpdifOn : 0u});
 
     std::lock_guard<std::mutex> lock(m_lock);
     if (m_sampleRate < kHighRate)

@@ -33,7 +33,8 @@ public:
 
     void SetParameterSet(ParameterSet* set);
     void SetSampleRate(float rate);
-    // Resets the matrices and sent copies so the next cycle sends everything; writes items 63 and 62.
+    // Resets the matrices and sent copies so the next cycle sends everything; writes items 63 and 62
+    // (S/PDIF input on while the switch's plain value is above 0, as SetSpdifInput is given it).
     void Recalc();
     // One polling cycle.
     void Refresh() override;

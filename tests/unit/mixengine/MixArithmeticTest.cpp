@@ -90,4 +90,26 @@ TEST(MixEngineOnFakeItems, ParametersBecomeTheirItemsWithoutAHal)
     }
 }
 
+// The S/PDIF input item that an open (or a rate change) writes is what the application's reaction to
+// the switch writes while the unit is open: on only at a plain value above 0, which a normalised value
+// below 1.0 (from a mix file) is not.
+TEST(MixEngineOnFakeItems, AnOpenWritesTheSpdifItemAsTheSwitchReactionDoes)
+{
+    const struct {
+        float value;
+        uint32_t item;
+    } cases[] = {{0.0f, 0}, {0.5f, 0}, {1.0f, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        FakeItems unit;
+        MixEngine engine(unit);
+        ParameterSet set(kMainParamDescriptors, kMainParamCount);
+        set.SetParameter(60, c.value);
+        engine.SetParameterSet(&set);
+        engine.SetSampleRate(44100);
+        EXPECT_EQ(unit.items.at(62), c.item);
+        engine.SetParameterSet(nullptr);
+    }
+}
+
 }  // namespace
