@@ -8,14 +8,20 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kMaxLinks = 40;
-// Between ".<name>" and "<pid>-<n>" in a temporary file's name.
+// Between ".<name>" and the ending in a temporary file's name.
 const char* const kMarker = ".unfinished-save.";
+// The random ending: 12 of 62 letters and digits, about 71 bits.
+constexpr size_t kRandomLength = 12;
+const char kRandomAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int kCreateAttempts = 100;
 
 std::string FolderOf(const std::string& path)
 {
@@ -75,16 +81,80 @@ bool Names(int folder, const std::string& name, int fd)
            named.st_dev == open.st_dev && named.st_ino == open.st_ino;
 }
 
-// Whether a temporary file's name ends in "<pid>-<n>".
+// Whether a temporary file's name ends as a writer makes it end: "<random>", or "<pid>-<n>" as writers
+// of earlier versions did.
 bool IsTemporaryEnding(const std::string& ending)
 {
+    if (ending.size() == kRandomLength &&
+        ending.find_first_not_of(kRandomAlphabet, 0, sizeof kRandomAlphabet - 1) == std::string::npos)
+        return true;
     const size_t dash = ending.find_first_not_of("0123456789");
     return dash > 0 && dash != std::string::npos && ending[dash] == '-' && dash + 1 < ending.size() &&
            ending.find_first_not_of("0123456789", dash + 1) == std::string::npos;
 }
 
+// ".<name>.unfinished-save.", name cut (never inside a UTF-8 character) so that a random ending still
+// fits the longest name a file system takes.
+std::string TemporaryPrefix(const std::string& name)
+{
+    const size_t room = NAME_MAX - 1 - strlen(kMarker) - kRandomLength;
+    size_t length = name.size();
+    if (length > room) {
+        length = room;
+        while (length > 0 && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80)
+            --length;
+    }
+    return "." + name.substr(0, length) + kMarker;
+}
+
+// Fills size bytes from the kernel's random source; where it cannot be read, from the clocks, which
+// keeps names apart but not from guessing.
+void RandomBytes(unsigned char* out, size_t size)
+{
+    ssize_t got;
+    do
+        got = getrandom(out, size, 0);
+    while (got < 0 && errno == EINTR);
+    if (got == ssize_t(size))
+        return;
+    static unsigned long long counter = 0;
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    unsigned long long x = (unsigned long long)(now.tv_sec) * 1000000000ull + (unsigned long long)(now.tv_nsec) +
+                           (unsigned long long)(getpid()) * 0x9E3779B97F4A7C15ull + ++counter;
+    for (size_t i = 0; i < size; ++i) {
+        x += 0x9E3779B97F4A7C15ull;
+        unsigned long long z = x;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        out[i] = static_cast<unsigned char>(z ^ (z >> 31));
+    }
+}
+
+std::string TemporaryName(const std::string& name)
+{
+    unsigned char bytes[kRandomLength];
+    RandomBytes(bytes, sizeof bytes);
+    std::string temporary = TemporaryPrefix(name);
+    for (unsigned char byte : bytes)
+        temporary += kRandomAlphabet[byte % (sizeof kRandomAlphabet - 1)];
+    return temporary;
+}
+
+// Locks fd for its writer: 0 when locked, EWOULDBLOCK when another holds it, else the reason locks do
+// not work here (ENOLCK on a network file system without a lock service, EINVAL, ENOTSUP, ...).
+int Lock(int fd)
+{
+    int result;
+    do
+        result = flock(fd, LOCK_EX | LOCK_NB);
+    while (result != 0 && errno == EINTR);
+    return result == 0 ? 0 : errno;
+}
+
 // Removes the temporary files of name's saves that no writer holds locked: each writer locks its own
-// from creation to rename, so one that can be locked was left by a killed save, whatever its number.
+// from creation to rename, so one that can be locked was left by a killed save, whatever its ending.
+// Where locks do not work, none can be told from a live writer's, and none is removed.
 void RemoveOrphans(int folder, const std::string& name)
 {
     const int listing = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -94,21 +164,31 @@ void RemoveOrphans(int folder, const std::string& name)
             close(listing);
         return;
     }
-    const std::string prefix = "." + name + kMarker;
+    // A name too long for a random ending has its prefix cut; earlier writers used it whole.
+    const std::string prefixes[2] = {TemporaryPrefix(name), "." + name + kMarker};
     while (const dirent* entry = readdir(dir)) {
         const std::string file = entry->d_name;
+        bool named = false;
+        for (const std::string& prefix : prefixes)
+            named = named || (file.compare(0, prefix.size(), prefix) == 0 &&
+                              IsTemporaryEnding(file.substr(prefix.size())));
         struct stat info;
-        if (file.compare(0, prefix.size(), prefix) != 0 || !IsTemporaryEnding(file.substr(prefix.size())) ||
-            fstatat(dirfd(dir), file.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+        if (!named || fstatat(dirfd(dir), file.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
             continue;
         const int fd = openat(dirfd(dir), file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0)
             continue;
-        if (flock(fd, LOCK_EX | LOCK_NB) == 0 && Names(dirfd(dir), file, fd))
+        if (Lock(fd) == 0 && Names(dirfd(dir), file, fd))
             unlinkat(dirfd(dir), file.c_str(), 0);
         close(fd);
     }
     closedir(dir);
+}
+
+// Whether anyone but the user can write in a folder: its group, others, or an owner who is not the user.
+bool OthersCanWrite(const struct stat& folder)
+{
+    return (folder.st_mode & (S_IWGRP | S_IWOTH)) || (folder.st_uid != geteuid() && (folder.st_mode & S_IWUSR));
 }
 
 // Makes the rename durable; a folder that cannot be synced is not an error of the write.
@@ -145,13 +225,15 @@ bool AtomicFile::Refuse(const std::string& step, const std::string& reason)
 
 void AtomicFile::Discard()
 {
-    // The name goes before the descriptor: while the lock is held, no clean-up can have taken it.
-    if (!m_temporary.empty())
+    // The name goes before the descriptor, and only while it names this file: while the lock is held
+    // no clean-up can have taken it, but where locks do not work anything may have.
+    if (!m_temporary.empty() && Names(m_folder, m_temporary, m_fd))
         unlinkat(m_folder, m_temporary.c_str(), 0);
     m_temporary.clear();
     if (m_fd >= 0)
         close(m_fd);
     m_fd = -1;
+    m_unnamed = false;
     if (m_folder >= 0)
         close(m_folder);
     m_folder = -1;
@@ -239,9 +321,9 @@ bool AtomicFile::FollowLink(int link, const std::string& name, std::deque<std::s
     struct stat own, folder;
     if (fstat(link, &own) != 0 || fstat(m_folder, &folder) != 0)
         return Fail("cannot follow its links");
-    // The kernel's rule for links in shared folders, applied whether the kernel enforces it or not.
-    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
-    if (shared && own.st_uid != geteuid() && own.st_uid != folder.st_uid)
+    // Where someone else may have put it, only the user's own links and root's are followed: another
+    // user's link could lead the write to any file or name the user may write.
+    if (OthersCanWrite(folder) && own.st_uid != geteuid() && own.st_uid != 0)
         return Refuse("cannot follow its links", "another user's link in a shared folder");
     // And the kernel's own judgement of the same hop, as an open would follow it.
     const int judged = openat(m_folder, name.c_str(), O_PATH | O_CLOEXEC);
@@ -266,21 +348,83 @@ bool AtomicFile::FollowLink(int link, const std::string& name, std::deque<std::s
     return true;
 }
 
-// False, the write refused, when the target exists and is not a regular file; mode: the permission
-// bits of its replacement.
-bool AtomicFile::CheckTarget(mode_t& mode)
+// False, the write refused, when the target exists and is not a regular file or the user could not open
+// it for writing (as root may, whatever its mode). target: the existing file, st_mode 0 when there is none.
+bool AtomicFile::CheckTarget(struct stat& target)
 {
-    struct stat info;
-    if (fstatat(m_folder, m_name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-        mode = 0666 & ~Umask();
+    if (fstatat(m_folder, m_name.c_str(), &target, AT_SYMLINK_NOFOLLOW) != 0) {
+        target = {};
         return errno == ENOENT || Fail("cannot replace the file");
     }
-    mode = info.st_mode & 0777;
-    if (S_ISDIR(info.st_mode)) {
+    if (S_ISDIR(target.st_mode)) {
         errno = EISDIR;
         return Fail("cannot replace the file");
     }
-    return S_ISREG(info.st_mode) || Refuse("cannot replace the file", "not a regular file");
+    if (!S_ISREG(target.st_mode))
+        return Refuse("cannot replace the file", "not a regular file");
+    return faccessat(m_folder, m_name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0 ||
+           Fail("cannot replace the file");
+}
+
+// An unnamed file, which no kill can leave behind; only where Commit can name it (through /proc).
+bool AtomicFile::CreateUnnamed()
+{
+    const int fd = openat(m_folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    struct stat open, named;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (fstat(fd, &open) != 0 || stat(self.c_str(), &named) != 0 || open.st_dev != named.st_dev ||
+        open.st_ino != named.st_ino) {
+        close(fd);
+        return false;
+    }
+    // Locked before it has a name: no clean-up ever sees it unlocked. Where locks do not work, unlocked.
+    Lock(fd);
+    m_fd = fd;
+    m_unnamed = true;
+    return true;
+}
+
+// A file of a random name; another name when one is taken. False with errno when none could be made.
+bool AtomicFile::CreateNamed()
+{
+    for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
+        const std::string candidate = TemporaryName(m_name);
+        const int fd = openat(m_folder, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
+            return false;
+        // A clean-up may take the file between its creation and the lock: then it removes the name.
+        // Where locks do not work, the write goes on unlocked.
+        if (Lock(fd) == EWOULDBLOCK || !Names(m_folder, candidate, fd)) {
+            close(fd);
+            continue;
+        }
+        m_fd = fd;
+        m_temporary = candidate;
+        return true;
+    }
+    errno = EEXIST;
+    return false;
+}
+
+// Gives the unnamed file a random name beside the target, from which it is renamed.
+bool AtomicFile::NameUnnamed()
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
+    for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
+        const std::string candidate = TemporaryName(m_name);
+        if (linkat(AT_FDCWD, self.c_str(), m_folder, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            m_temporary = candidate;
+            m_unnamed = false;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
 }
 
 bool AtomicFile::Open()
@@ -290,25 +434,11 @@ bool AtomicFile::Open()
     m_linked = false;
     m_error.clear();
     m_target = m_path;
-    mode_t mode;
-    if (!Resolve() || !CheckTarget(mode))
+    struct stat target;
+    if (!Resolve() || !CheckTarget(target))
         return false;
     RemoveOrphans(m_folder, m_name);
-    const std::string stem = "." + m_name + kMarker + std::to_string(getpid()) + "-";
-    for (unsigned attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-        const std::string candidate = stem + std::to_string(attempt);
-        const int fd = openat(m_folder, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST)
-            break;
-        // A clean-up may take the file between its creation and the lock; then it is another's to remove.
-        if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 && Names(m_folder, candidate, fd)) {
-            m_fd = fd;
-            m_temporary = candidate;
-        } else if (fd >= 0) {
-            close(fd);
-        }
-    }
-    if (m_fd < 0)
+    if (!CreateUnnamed() && !CreateNamed())
         return Fail("cannot create a file in " + FolderOf(m_target));
     return true;
 }
@@ -343,15 +473,28 @@ bool AtomicFile::Commit()
         errno = EBADF;
         Fail("cannot write");
     }
-    mode_t mode;
-    if (m_failed || !CheckTarget(mode)) {
+    struct stat target;
+    if (m_failed || !CheckTarget(target)) {
         Discard();
         return false;
     }
+    const bool replaces = target.st_mode != 0;
+    // The replaced file's owner and group, where this user may give them (root, or a group of the
+    // user's); an ordinary user's own file is theirs already.
+    struct stat own;
+    if (replaces && fstat(m_fd, &own) == 0 && (own.st_uid != target.st_uid || own.st_gid != target.st_gid) &&
+        fchown(m_fd, target.st_uid, target.st_gid) != 0)
+        (void)!fchown(m_fd, uid_t(-1), target.st_gid);
     // The file stays its owner's alone until its bytes are complete.
+    const mode_t mode = replaces ? target.st_mode & 0777 : 0666 & ~Umask();
     (void)fchmod(m_fd, mode & m_modeLimit);
     if (fsync(m_fd) != 0) {
         Fail("cannot write to the disk");
+        Discard();
+        return false;
+    }
+    if (m_unnamed && !NameUnnamed()) {
+        Fail("cannot create a file in " + FolderOf(m_target));
         Discard();
         return false;
     }

@@ -1,20 +1,25 @@
 #pragma once
-// Replaces a file as a whole or not at all: the bytes go to a temporary file in the target's folder,
-// ".<name>.unfinished-save.<pid>-<n>", created readable by its owner only and locked (flock) by its
-// writer until it is renamed. Commit flushes it to the disk, gives it the permission bits (0777) of the
-// file it replaces, or 0666 less the umask for a new file, and renames it over the target. Until Commit
-// succeeds the target is untouched; a file that is not committed is removed when the object goes, and
-// Open removes the temporary files of the same target that no writer holds locked (left by a process
-// killed in the middle of a save).
+// Replaces a file as a whole or not at all. The bytes go to a new file in the target's folder, created
+// readable by its owner only: an unnamed one (O_TMPFILE) where the file system has them, else one named
+// ".<name>.unfinished-save.<12 random letters and digits>", the name cut short where the whole would pass
+// the file system's limit. Its writer holds it locked (flock) until the rename; where locks do not work
+// the write goes on unlocked. Commit gives it the owner and group of the file it replaces where it may,
+// the permission bits (0777) of that file, or 0666 less the umask for a new file, flushes it to the disk,
+// names it (an unnamed one) and renames it over the target. Until Commit succeeds the target is untouched,
+// and no file the write made stays behind. Open removes the temporary files of the same target that no
+// writer holds locked (left by a process killed in the middle of a save, whatever their generation:
+// ".<name>.unfinished-save.<pid>-<n>" too); where locks do not work it removes none.
 // The target's path is walked one name at a time through descriptors. A symbolic link is followed,
 // dangling or not, so the link stays and the file it names is replaced or created; the kernel judges
-// each link as it would in an open, and another user's link in a world-writable sticky folder (unless
-// it is the folder owner's) is refused even where the kernel does not protect such links. A target that
-// exists and is not a regular file is refused and left as it is. Not thread-safe; one object per write.
+// each link as it would in an open, and a link owned by neither the user nor root is refused in a folder
+// that anyone but the user can write (group or others, or an owner who is someone else), even where the
+// kernel does not protect such links. A target that exists and is not a regular file, or that the user
+// could not open for writing, is refused and left as it is. Not thread-safe; one object per write.
 
 #include <cstddef>
 #include <deque>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 class AtomicFile {
@@ -43,7 +48,10 @@ public:
 private:
     bool Resolve();
     bool FollowLink(int link, const std::string& name, std::deque<std::string>& rest, int& links);
-    bool CheckTarget(mode_t& mode);
+    bool CheckTarget(struct stat& target);
+    bool CreateUnnamed();
+    bool CreateNamed();
+    bool NameUnnamed();
     std::string Shown(const std::string& name, const std::deque<std::string>& rest) const;
     bool Fail(const std::string& step);
     bool Refuse(const std::string& step, const std::string& reason);
@@ -52,11 +60,12 @@ private:
     std::string m_path;
     std::string m_target;
     std::string m_name;       // the target's name in m_folder
-    std::string m_temporary;  // the temporary file's name in m_folder
+    std::string m_temporary;  // the temporary file's name in m_folder; empty while it has none
     std::string m_error;
     int m_folder = -1;  // the target's folder (O_PATH) from Open to the end of the write
     int m_fd = -1;
-    bool m_linked = false;  // Open followed a link
+    bool m_unnamed = false;  // m_fd is an O_TMPFILE file that Commit names
+    bool m_linked = false;   // Open followed a link
     bool m_failed = false;
     mode_t m_modeLimit = 0777;
 };
