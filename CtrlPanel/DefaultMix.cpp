@@ -1,50 +1,12 @@
 #include "CtrlPanel/DefaultMix.h"
 
 #include "CtrlPanel/MixFile.h"
-#include "platform/ByteOrder.h"
+#include "CtrlPanel/SessionFiles.h"
 #include "platform/DebugLog.h"
 #include "platform/MessageSink.h"
 #include "platform/UserConfigFolder.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace {
-
-constexpr const char* kExtension = ".vlbx";
-
-// 32-bit FNV-1a.
-uint32_t Hash(const std::string& text)
-{
-    uint32_t hash = 2166136261u;
-    for (unsigned char c : text)
-        hash = (hash ^ c) * 16777619u;
-    return hash;
-}
-
-// True when nothing is at path, or a regular file that begins as this program's mix files do (a session
-// mix written before): anything else is not written over.
-bool MayWriteSession(const std::string& path)
-{
-    struct stat info;
-    if (lstat(path.c_str(), &info) != 0)
-        return errno == ENOENT;
-    if (!S_ISREG(info.st_mode))
-        return false;
-    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    uint8_t head[8];
-    const bool read8 = read(fd, head, sizeof head) == ssize_t(sizeof head);
-    close(fd);
-    return read8 && GetLE32(head) == MixFile::kMagic && GetLE32(head + 4) == MixFile::kVersion;
-}
-
-}  // namespace
 
 DefaultMix::DefaultMix(MixFile& mix, MessageSink& messages) : m_mix(mix), m_messages(messages) {}
 
@@ -70,9 +32,19 @@ void DefaultMix::SetCommandLinePath(const std::string& path)
 
 MixLoadResult DefaultMix::LoadAtStart()
 {
+    m_applied = false;
     if (m_path.empty())
         return MixLoadResult::NotOpened;
-    return m_mix.LoadMixFile(m_path, m_silent);
+    const MixLoadResult result = m_mix.LoadMixFile(m_path, m_silent);
+    m_absentAtStart = result == MixLoadResult::NotOpened;
+    m_unreadable = result == MixLoadResult::Unreadable;
+    if (m_unreadable)
+        ShowError("Could not read the mix file.\n\n" + m_mix.LoadError() +
+                  "\n\nIt is left as it is: at exit, this session's mix goes to a file of its own.");
+    m_applied = result == MixLoadResult::Loaded;
+    if (IsFromCommandLine() && !m_applied && !m_defaultPath.empty() && m_defaultPath != m_path)
+        m_applied = m_mix.LoadMixFile(m_defaultPath, true) == MixLoadResult::Loaded;
+    return result;
 }
 
 bool DefaultMix::SaveAtExit()
@@ -84,15 +56,21 @@ bool DefaultMix::SaveAtExit()
         ShowNotSaved("No home folder is known, so there is no configuration folder for the default mix.");
         return false;
     }
-    if (IsFromCommandLine() && m_mix.WasRejected(m_path))
+    const std::string kept = IsFromCommandLine() ? "It is left as it is, and so is the default mix. "
+                                                 : "It is left as it is. ";
+    const MixFile::Seen seen = m_mix.SeenAt(m_path);
+    if ((m_unreadable && seen != MixFile::Seen::Same) || (IsFromCommandLine() && m_mix.WasRejected(m_path)))
+        return SaveSession(m_path, "The mix file " + m_path + " could not be read at start-up. " + kept);
+    if (seen == MixFile::Seen::Other)
         return SaveSession(m_path, "The mix file " + m_path +
-                                       " could not be read at start-up. It is left as it was, and so is the "
-                                       "default mix. ");
+                                       (m_absentAtStart ? " did not exist when this session started, and has "
+                                                          "been made by something else since. "
+                                                        : " was changed by something else after this session "
+                                                          "read it. ") +
+                                       kept);
     std::string error;
-    if (!MakeFolderFor(m_path, error)) {
-        ShowNotSaved(m_path + ": " + error);
-        return false;
-    }
+    if (!MakeFolderFor(m_path, error))
+        return SaveSession(m_path, std::string(MixFile::kNotSavedText) + "\n\n" + m_path + ": " + error + "\n\n");
     return SaveTo(m_path);
 }
 
@@ -100,47 +78,45 @@ bool DefaultMix::SaveTo(const std::string& path)
 {
     if (m_mix.SaveMixFile(path, MixFile::kMagic))
         return true;
-    if (!m_mix.BackupFailed()) {
-        ShowNotSaved(m_mix.SaveError());
-        return false;
-    }
+    if (!m_mix.BackupFailed())
+        return SaveSession(path, std::string(MixFile::kNotSavedText) + "\n\n" + m_mix.SaveError() + "\n\n");
     return SaveSession(path, "The mix file " + path +
                                  " could not be read at start-up, and no backup of it could be made.\n\n" +
-                                 m_mix.SaveError() + "\n\nIt is left as it was. ");
+                                 m_mix.SaveError() + "\n\nIt is left as it is. ");
 }
 
 bool DefaultMix::SaveSession(const std::string& path, const std::string& text)
 {
-    const std::string session = SessionFile(path);
+    const SessionFiles sessions(SessionFolder(path));
     std::string why;
-    if (!MayWriteSession(session)) {
-        why = session + " is taken by something else.";
-    } else if (MakeFolderFor(session, why) && m_mix.SaveMixFile(session, MixFile::kMagic)) {
-        ShowError(text + "This session's mix was saved as " + session + ".");
-        return true;
-    } else if (why.empty()) {
+    std::string session;
+    if (!MakeFolderFor(sessions.FirstChoice(path), why)) {
+        why = sessions.FirstChoice(path) + ": " + why;
+    } else if (!(session = sessions.Choose(path, why)).empty()) {
+        if (m_mix.SaveMixFile(session, MixFile::kMagic)) {
+            sessions.Claim(session, path);
+            ShowError(text + "This session's mix was saved as " + session + ".");
+            return true;
+        }
         why = m_mix.SaveError();
-    } else {
-        why = session + ": " + why;
     }
-    ShowError(text + "This session's mix could not be saved either.\n\n" + why);
+    ShowError(text + "The session file could not be written either.\n\n" + why +
+              "\n\nThis session's mix is not saved.");
     return false;
+}
+
+std::string DefaultMix::SessionFolder(const std::string& path) const
+{
+    if (!m_defaultFolder.empty())
+        return m_defaultFolder;
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    return (error ? std::filesystem::path(path) : full).parent_path().string();
 }
 
 std::string DefaultMix::SessionFile(const std::string& path) const
 {
-    std::error_code error;
-    std::filesystem::path file = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
-    if (error)
-        file = path;
-    std::string stem = file.filename().string();
-    const size_t extension = std::char_traits<char>::length(kExtension);
-    if (stem.size() > extension && stem.compare(stem.size() - extension, extension, kExtension) == 0)
-        stem.resize(stem.size() - extension);
-    char digits[9];
-    snprintf(digits, sizeof digits, "%08x", unsigned(Hash(file.string())));
-    const std::string folder = m_defaultFolder.empty() ? file.parent_path().string() : m_defaultFolder;
-    return folder + "/" + stem + ".session-" + digits + kExtension;
+    return SessionFiles(SessionFolder(path)).FirstChoice(path);
 }
 
 bool DefaultMix::MakeFolderFor(const std::string& file, std::string& error) const

@@ -3,12 +3,18 @@
 // configuration folder (UserConfigFolder, "VelbrinControl"), or a file named on the command line in
 // its place. GUI thread only.
 //
-// Nothing the user saved is replaced at exit without a copy, and the session's mix is never dropped
-// without a word. A file that was rejected at start-up and cannot be kept as "<file>.bak" (the default
-// mix), or that was named on the command line, is left as it is, and so is the default mix: the mix goes
-// to the session file of the rejected file (SessionFile), and a box says where. Each rejected file has
-// one session file, which later sessions of the same file write over; a name taken by anything but a
-// mix file is never written over. Every failure is shown in a box that names the file and the reason.
+// Nothing the user saved is replaced at exit without a copy, no file this session has not seen as it
+// is is replaced at all, and the session's mix is never dropped without a word. The mix goes to the
+// file's session file (SessionFiles, in the default mix's folder), the file staying as it is, and a box
+// says where and why, when the file:
+// - could not be read at start-up (a box says so then too), or was a command-line file that was
+//   rejected, or a rejected default mix whose "<file>.bak" could not be made;
+// - was changed, replaced or made by someone else while the session ran;
+// - cannot be written (the box names the file and the reason).
+// The mix is dropped only when its session file cannot be written either, and the box says so.
+//
+// A command-line file that brings no mix at start-up (missing, unreadable, rejected) leaves the session
+// on the default mix, read silently; the default mix is not written at exit then.
 
 #include "CtrlPanel/MixFileCheck.h"
 
@@ -36,25 +42,28 @@ public:
     bool IsSilent() const { return m_silent; }
     bool IsFromCommandLine() const { return !m_silent; }
 
-    // Reads the file at the path: silently for the default mix, with messages for a command-line file.
-    // NotOpened (nothing shown) when there is no path or no file.
+    // Reads the file at the path: silently for the default mix, with messages for a command-line file;
+    // a file there that cannot be read is shown in a box either way. NotOpened (nothing shown) when
+    // there is no path or no file. The result is the path's; AppliedAtStart says whether the session
+    // took a mix, the default mix's included.
     MixLoadResult LoadAtStart();
+    bool AppliedAtStart() const { return m_applied; }
     // Writes the current mix at exit (above). False when writing at exit is off or the mix could not
     // be written anywhere.
     bool SaveAtExit();
 
-    // Where a session's mix goes instead of the rejected file at path: "<name>.session-<8 hex
-    // digits>.vlbx" in the default mix's folder (beside the rejected file when there is none), the
-    // digits made from the rejected file's full path.
+    // The first choice of session file for the file at path: "<name>.session-<8 hex digits>.vlbx" in
+    // the default mix's folder (beside the file when there is none), the digits made from the file's
+    // full path.
     std::string SessionFile(const std::string& path) const;
 
 private:
-    // Writes to path; when the backup of the rejected file there cannot be made, to its session file.
-    // Failures are shown.
+    // Writes to path; when that cannot be done, to path's session file. Failures are shown.
     bool SaveTo(const std::string& path);
-    // Writes the mix to the session file of the rejected file at path and shows text followed by where
-    // the mix went, or why it could not go there.
+    // Writes the mix to the session file of the file at path and shows text followed by where the mix
+    // went, or why it could not go there.
     bool SaveSession(const std::string& path, const std::string& text);
+    std::string SessionFolder(const std::string& path) const;
     // Creates the default mix's folder when file lies in it; false, with the reason, when it cannot.
     bool MakeFolderFor(const std::string& file, std::string& error) const;
     void ShowError(const std::string& text);
@@ -68,4 +77,7 @@ private:
     std::string m_defaultFolder;
     bool m_silent = true;
     bool m_writeOnExit = true;
+    bool m_applied = false;
+    bool m_unreadable = false;     // a file was at the path at start-up and could not be read
+    bool m_absentAtStart = false;  // nothing was at the path at start-up
 };

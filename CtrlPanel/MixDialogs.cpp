@@ -4,11 +4,25 @@
 #include "platform/FileDialogSink.h"
 #include "platform/MessageSink.h"
 
+#include <string>
+#include <sys/stat.h>
+#include <utility>
+
 namespace {
-const char* const kWildcard = "Velbrin Mix file (*.vlbx)|*.vlbx";
-// The toolkit's file filter tells case apart: Load's pattern offers a mix named "MIX.VLBX" too.
-const char* const kLoadWildcard = "Velbrin Mix file (*.vlbx)|*.[vV][lL][bB][xX]";
+// The toolkit's file filter tells case apart: the pattern offers a mix named "MIX.VLBX" too.
+const char* const kWildcard = "Velbrin Mix file (*.vlbx)|*.[vV][lL][bB][xX]";
+const char* const kExtension = ".vlbx";
+const char* const kSaveMessage = "Save Velbrin Mix file";
+
+// Splits path into its folder and its name.
+std::pair<std::string, std::string> Split(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {std::string(), path};
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
+}  // namespace
 
 MixDialogs::MixDialogs(MixFile& mix, FileDialogSink& files, MessageSink& messages)
     : m_mix(mix), m_files(files), m_messages(messages)
@@ -19,13 +33,30 @@ bool MixDialogs::OnSaveMix(uint32_t magic)
 {
     FileDialogRequest request;
     request.kind = FileDialogRequest::Save;
-    request.message = "Save Velbrin Mix file";
+    request.message = kSaveMessage;
     request.defaultFile = "Settings.vlbx";
     request.wildcard = kWildcard;
     request.overwritePrompt = true;
     std::string path;
-    if (!m_files.AskPath(request, path))
-        return false;
+    while (true) {
+        if (!m_files.AskPath(request, path))
+            return false;
+        const auto [folder, name] = Split(path);
+        if (name.empty() || name.find('.') != std::string::npos)
+            break;
+        // The dialog confirmed the name as typed; the name saved to is confirmed here.
+        path += kExtension;
+        struct stat info;
+        if (lstat(path.c_str(), &info) != 0 ||
+            m_messages.ShowMessage("A file named \"" + name + kExtension +
+                                       "\" already exists. Do you want to replace it?",
+                                   kSaveMessage,
+                                   MessageStyle::YesNo | MessageStyle::NoDefault | MessageStyle::IconWarning) ==
+                MessageAnswer::Yes)
+            break;
+        request.defaultDir = folder;
+        request.defaultFile = name;
+    }
     if (m_mix.SaveMixFile(path, magic))
         return true;
     m_messages.ShowMessage(std::string(MixFile::kNotSavedText) + "\n\n" + m_mix.SaveError(), "Error",
@@ -38,7 +69,7 @@ MixLoadResult MixDialogs::OnLoadMix(uint32_t magic)
     FileDialogRequest request;
     request.kind = FileDialogRequest::Open;
     request.message = "Load Velbrin Mix file";
-    request.wildcard = kLoadWildcard;
+    request.wildcard = kWildcard;
     std::string path;
     if (!m_files.AskPath(request, path))
         return MixLoadResult::NotOpened;

@@ -7,10 +7,13 @@
 #include "platform/DebugLog.h"
 #include "platform/MessageSink.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <random>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,17 +34,47 @@ std::string Key(const std::string& path)
 }
 
 // The regular file at path opened for reading, else null. The open does not block: a FIFO or a
-// device named as a mix must not stop the program.
-FILE* OpenRegularFile(const std::string& path)
+// device named as a mix must not stop the program. error: 0 when nothing, or no regular file, is at
+// path; else why a file there could not be opened.
+FILE* OpenRegularFile(const std::string& path, int& error)
 {
+    error = 0;
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
     struct stat info;
+    if (fd < 0) {
+        const int failure = errno;
+        const bool missing = failure == ENOENT || failure == ENOTDIR;
+        if (!missing && (stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)))
+            error = failure;
+        return nullptr;
+    }
     FILE* file = nullptr;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !(file = fdopen(fd, "rb")))
+    if (fstat(fd, &info) != 0 || (S_ISREG(info.st_mode) && !(file = fdopen(fd, "rb"))))
+        error = errno;
+    if (!file)
         close(fd);
     return file;
+}
+
+// Eight and eight more characters no other process can guess.
+std::string RandomName()
+{
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[16] = {};
+    if (getrandom(bytes, sizeof bytes, 0) != ssize_t(sizeof bytes)) {
+        std::random_device device;
+        for (unsigned char& b : bytes)
+            b = static_cast<unsigned char>(device());
+    }
+    std::string name;
+    for (unsigned char b : bytes)
+        name += kLetters[b % (sizeof kLetters - 1)];
+    return name;
+}
+
+std::vector<int64_t> Stamp(const struct stat& info)
+{
+    return {info.st_mtim.tv_sec, info.st_mtim.tv_nsec, info.st_ctim.tv_sec, info.st_ctim.tv_nsec, info.st_size};
 }
 
 int32_t CountOf(PageController* controller)
@@ -136,26 +169,87 @@ bool MixFile::WriteMix(uint32_t magic, uint32_t version, AtomicFile& file)
 
 bool MixFile::KeepBackup(const std::string& path)
 {
-    FILE* source = OpenRegularFile(path);
-    if (!source)
-        return true;
-    AtomicFile backup(path + ".bak");
     struct stat info;
-    if (fstat(fileno(source), &info) == 0)
-        backup.LimitMode(info.st_mode);
-    bool ok = backup.Open();
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return true;
+    const std::string backup = path + ".bak";
+    struct stat old;
+    if (lstat(backup.c_str(), &old) == 0 && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) {
+        return Failed(backup, std::string("cannot replace the file: ") +
+                                  (S_ISDIR(old.st_mode) ? strerror(EISDIR) : "not a regular file"), true);
+    }
+    // A second name under a name no one else can have taken, then renamed over the backup: the backup
+    // is the whole file or the one before, and costs nothing however large the file is.
+    const size_t slash = backup.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : backup.substr(0, slash + 1);
+    const std::string name = backup.substr(folder.size()).substr(0, 200);
+    std::string temporary;
+    int linked = -1;
+    for (int attempt = 0; attempt < 8 && linked != 0; ++attempt) {
+        temporary = folder + "." + name + "." + RandomName();
+        linked = linkat(AT_FDCWD, path.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW);
+        if (linked != 0 && errno != EEXIST)
+            break;
+    }
+    if (linked != 0) {
+        // File systems without hard links (or not across the link the path goes through).
+        if (errno == EXDEV || errno == EPERM || errno == EOPNOTSUPP || errno == EMLINK || errno == ENOSYS)
+            return CopyBackup(path, backup);
+        return Failed(backup, std::string("cannot create a file in ") + (folder.empty() ? "." : folder) + ": " +
+                                  strerror(errno), true);
+    }
+    if (rename(temporary.c_str(), backup.c_str()) != 0) {
+        const int error = errno;
+        unlink(temporary.c_str());
+        return Failed(backup, std::string("cannot replace the file: ") + strerror(error), true);
+    }
+    DebugLog("  rejected mix file kept as %s\n", backup.c_str());
+    return true;
+}
+
+bool MixFile::CopyBackup(const std::string& path, const std::string& backup)
+{
+    int error = 0;
+    FILE* source = OpenRegularFile(path, error);
+    if (!source)
+        return error == 0 || Failed(path, std::string("cannot read it: ") + strerror(error), true);
+    struct stat info;
+    if (fstat(fileno(source), &info) != 0 || info.st_size > kMaxBackupCopy) {
+        fclose(source);
+        return Failed(backup, "cannot keep a backup: the file system has no links, and the file is larger than " +
+                                  std::to_string(kMaxBackupCopy >> 20) + " MiB", true);
+    }
+    AtomicFile copy(backup);
+    copy.LimitMode(info.st_mode);
+    bool ok = copy.Open();
     char buffer[65536];
     size_t n;
     while (ok && (n = fread(buffer, 1, sizeof buffer, source)) > 0)
-        ok = backup.Write(buffer, n);
+        ok = copy.Write(buffer, n);
     const bool readFailed = ferror(source) != 0;
     fclose(source);
     if (ok && readFailed)
         return Failed(path, "cannot read it", true);
-    if (!ok || !backup.Commit())
-        return Failed(backup.Target(), backup.Error(), true);
-    DebugLog("  rejected mix file kept as %s.bak\n", path.c_str());
+    if (!ok || !copy.Commit())
+        return Failed(copy.Target(), copy.Error(), true);
+    DebugLog("  rejected mix file copied to %s\n", backup.c_str());
     return true;
+}
+
+void MixFile::Remember(const struct stat& info)
+{
+    m_seen[{info.st_dev, info.st_ino}] = Stamp(info);
+}
+
+MixFile::Seen MixFile::SeenAt(const std::string& path) const
+{
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? Seen::Missing : Seen::Unknown;
+    if (!S_ISREG(info.st_mode))
+        return Seen::Unknown;
+    const auto seen = m_seen.find({info.st_dev, info.st_ino});
+    return seen != m_seen.end() && seen->second == Stamp(info) ? Seen::Same : Seen::Other;
 }
 
 bool MixFile::Failed(const std::string& file, const std::string& reason, bool backup)
@@ -184,6 +278,9 @@ bool MixFile::SaveMixFile(const std::string& path, uint32_t magic)
     if (!WriteMix(magic, kVersion, file) || !file.Commit())
         return Failed(file.Target(), file.Error(), false);
     m_rejected.erase(key);
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0)
+        Remember(info);
     return true;
 }
 
@@ -191,9 +288,18 @@ bool MixFile::SaveMixFile(const std::string& path, uint32_t magic)
 
 MixLoadResult MixFile::LoadMixFile(const std::string& path, bool silent, uint32_t magic)
 {
-    FILE* file = OpenRegularFile(path);
-    if (!file)
-        return MixLoadResult::NotOpened;
+    int error = 0;
+    FILE* file = OpenRegularFile(path, error);
+    if (!file) {
+        if (error == 0)
+            return MixLoadResult::NotOpened;
+        m_loadError = path + ": " + strerror(error);
+        DebugLog("  mix file not read: %s\n", m_loadError.c_str());
+        return MixLoadResult::Unreadable;
+    }
+    struct stat info;
+    if (fstat(fileno(file), &info) == 0)
+        Remember(info);
     const MixLoadResult result = ReadMix(magic, kVersion, file, silent);
     fclose(file);
 

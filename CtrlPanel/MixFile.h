@@ -9,16 +9,20 @@
 //
 // A path whose last load was rejected is remembered: the application does not write a rejected file
 // named on the command line at exit (WasRejected), and a silently loaded (default) mix that was
-// rejected is copied to "<path>.bak" before the first save over it. A successful save forgets both.
-// GUI thread only.
+// rejected is kept as "<path>.bak" (a second name of the same file, never a copy of a large one) before
+// the first save over it. A successful save forgets both. Every file read or written is remembered by
+// its identity (device, inode) and times and size, so the application can tell whether the file at a
+// path is still the one this process last saw there (Seen). GUI thread only.
 
 #include "CtrlPanel/MixFileCheck.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 class AtomicFile;
@@ -31,6 +35,8 @@ public:
     static constexpr uint32_t kVersion = 1;
     // The first line of every box that tells of a failed save.
     static constexpr const char* kNotSavedText = "Could not save the mix file.";
+    // Where links cannot give a rejected file a second name, it is copied to its ".bak" up to this size.
+    static constexpr off_t kMaxBackupCopy = 1 << 20;
 
     explicit MixFile(MessageSink& messages);
 
@@ -58,9 +64,11 @@ public:
     // The scratch values become the controller's normalised values, in parameter order.
     void CollectValues(PageController* controller);
 
-    // Opens path and reads it; NotOpened (nothing shown) when it is missing, not a regular file or
-    // cannot be opened.
+    // Opens path and reads it; NotOpened (nothing shown) when it is missing or not a regular file,
+    // Unreadable (nothing shown; LoadError says why) when it is there but cannot be opened.
     MixLoadResult LoadMixFile(const std::string& path, bool silent, uint32_t magic = kMagic);
+    // Why the last load found the file unreadable, for the user: "<path>: <reason>".
+    const std::string& LoadError() const { return m_loadError; }
     MixLoadResult ReadMix(uint32_t magic, uint32_t version, FILE* file, bool silent);
     // data: the file of size bytes; of a file larger than MaxFileSize, its header is enough.
     MixLoadResult ReadMixImage(uint32_t magic, uint32_t version, const uint8_t* data, size_t size, bool silent);
@@ -72,6 +80,13 @@ public:
 
     // True when the last load of path was rejected (and no save over it succeeded since).
     bool WasRejected(const std::string& path) const;
+    enum class Seen {
+        Missing,  // nothing is at path
+        Same,     // the regular file this process last read or wrote, unchanged since
+        Other,    // a regular file this process has not seen as it is now
+        Unknown,  // anything else (not a regular file, or path cannot be looked up)
+    };
+    Seen SeenAt(const std::string& path) const;
     size_t MaxFileSize() const;
 
 private:
@@ -80,8 +95,12 @@ private:
     // mix file.
     size_t ReadableBytes(size_t size) const;
     void Report(MixLoadResult result, bool silent);
-    // Copies the rejected file at path to path + ".bak"; true when done or there is nothing to copy.
+    // Keeps the rejected file at path as path + ".bak": a second name of the same file, or, where the
+    // file system has no such names, a copy of a file no larger than kMaxBackupCopy. True when done or
+    // there is nothing to keep.
     bool KeepBackup(const std::string& path);
+    bool CopyBackup(const std::string& path, const std::string& backup);
+    void Remember(const struct stat& info);
     // Records why a save failed; false.
     bool Failed(const std::string& file, const std::string& reason, bool backup);
 
@@ -91,6 +110,9 @@ private:
     std::vector<float> m_values;
     std::set<std::string> m_rejected;
     std::set<std::string> m_backupDue;
+    // (device, inode) -> modification time, change time and size, as last read or written.
+    std::map<std::pair<dev_t, ino_t>, std::vector<int64_t>> m_seen;
     std::string m_saveError;
+    std::string m_loadError;
     bool m_backupFailed = false;
 };

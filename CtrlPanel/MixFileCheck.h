@@ -13,7 +13,8 @@
 
 enum class MixLoadResult {
     Loaded,       // checked and applied
-    NotOpened,    // no file (missing, not a regular file, unreadable, or no file chosen)
+    NotOpened,    // no file (missing, not a regular file, or no file chosen)
+    Unreadable,   // a file is there but could not be opened (no permission, a name too long, a link loop, ...)
     TooOld,       // shorter than the header, or another magic or version
     WrongLength,  // the length field differs from the file's size in whole words
     Corrupt,      // larger than any mix file (its header right), a checksum, or any block wrong

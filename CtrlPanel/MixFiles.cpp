@@ -23,7 +23,8 @@ void MixFiles::DisableWriteOnExit()
 
 bool MixFiles::LoadAtStart()
 {
-    return m_default.LoadAtStart() == MixLoadResult::Loaded;
+    m_default.LoadAtStart();
+    return m_default.AppliedAtStart();
 }
 
 bool MixFiles::SaveAtExit()

@@ -27,7 +27,8 @@ public:
     // Nothing is written at exit (a second copy of the program was refused).
     void DisableWriteOnExit();
 
-    // Each load returns true when values were applied.
+    // Each load returns true when values were applied (at start-up, the default mix's when the file
+    // named on the command line brought none).
     bool LoadAtStart();
     // False when the mix could not be written anywhere; the user has been told why.
     bool SaveAtExit();

@@ -17,6 +17,7 @@
 #include "PAL/ViewLib/PageController.h"
 #include "platform/LogindPowerNotifier.h"
 #include "platform/OpenRequestChannel.h"
+#include "platform/RawCommandLine.h"
 #include "platform/TerminationSignals.h"
 #include "platform/sim/SimBackends.h"
 #include "platform/wx/DesktopLaunch.h"
@@ -248,7 +249,7 @@ bool VelbrinControlApp::OnCmdLineParsed(wxCmdLineParser& parser)
 {
     if (parser.GetParamCount() == 0)
         return true;
-    m_commandLinePath = std::string(parser.GetParam(0).utf8_str());
+    m_commandLinePath = RawCommandLine::Original(std::string(parser.GetParam(0).utf8_str()));
     m_mixFiles->SetCommandLinePath(m_commandLinePath);
     return true;
 }

@@ -4,6 +4,7 @@
 #include <csignal>
 
 #include "CtrlPanel/VelbrinControlApp.h"
+#include "platform/RawCommandLine.h"
 #include "platform/wx/DesktopSetup.h"
 #include "platform/wx/LaunchStartupId.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     // instead of the signal ending the program with the mix unsaved.
     signal(SIGXFSZ, SIG_IGN);
     UseX11Backend();
+    RawCommandLine::Take(argc, argv);
     // The application is made, with the launcher's startup id, before the toolkit starts: the toolkit
     // takes the id out of the environment.
     auto* app = static_cast<VelbrinControlApp*>(wxCreateApp());

@@ -5,6 +5,11 @@
 WORK=$(mktemp -d /tmp/velbrin-e2e-XXXXXX)
 SHOTS=${VELBRIN_E2E_SHOTS:-$WORK/shots}
 mkdir -p "$SHOTS"
+# A desktop session's environment, whatever the caller's: the toolkit on X11 without the
+# accessibility bus, and a private runtime folder, where the one-copy lock and the open-request socket
+# go (else they would be in the configuration folder that the checks look into).
+export NO_AT_BRIDGE=1 GDK_BACKEND=x11 XDG_RUNTIME_DIR=$WORK/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 PIDS=()
 
 cleanup() {

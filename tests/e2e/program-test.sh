@@ -239,6 +239,8 @@ case_file_size_limit() {
   check "through its normal exit (status 0), not killed by the limit" [ "$EXIT_STATUS" -eq 0 ]
   check "the failed save is shown with the file and the reason" \
     box_logged Error "Could not save the mix file.\n\n$(default_mix): cannot write: File too large"
+  check "and that its session file could not be written either" \
+    box_logged Error "The session file could not be written either.\n\n$RUN/config/VelbrinControl/com.brennimar.VelbrinDefault.session-"
   check "no mix file and no temporary file are left" [ -z "$(ls -A "$RUN/config/VelbrinControl")" ]
 }
 

@@ -13,7 +13,7 @@ protected:
 
 TEST_F(MixDialogsTest, SaveAsksWithTheProgramsTextsAndWritesThePathAsChosen)
 {
-    files.answers = {folder / "chosen"};
+    files.answers = {folder / "chosen.vlbx"};
     EXPECT_TRUE(dialogs.OnSaveMix(MixFile::kMagic));
     ASSERT_EQ(files.requests.size(), 1u);
     const FileDialogRequest& r = files.requests[0];
@@ -21,11 +21,48 @@ TEST_F(MixDialogsTest, SaveAsksWithTheProgramsTextsAndWritesThePathAsChosen)
     EXPECT_EQ(r.message, "Save Velbrin Mix file");
     EXPECT_EQ(r.defaultDir, "");
     EXPECT_EQ(r.defaultFile, "Settings.vlbx");
-    EXPECT_EQ(r.wildcard, "Velbrin Mix file (*.vlbx)|*.vlbx");
+    EXPECT_EQ(r.wildcard, "Velbrin Mix file (*.vlbx)|*.[vV][lL][bB][xX]");  // "MIX.VLBX" too
     EXPECT_TRUE(r.overwritePrompt);
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"chosen"});  // no extension added
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"chosen.vlbx"});
     EXPECT_EQ(stores, 1);
     EXPECT_TRUE(messages.messages.empty());
+}
+
+// A name without a point gets ".vlbx", so that Load shows it; any other is saved as typed. When the
+// name with ".vlbx" is taken, the user confirms its replacement, or is asked for a name again.
+TEST_F(MixDialogsTest, ANameTypedWithoutAnExtensionGetsOneAndItsReplacementIsConfirmed)
+{
+    const struct {
+        const char* typed;
+        const char* saved;
+    } names[] = {{"mix A", "mix A.vlbx"}, {"Live.VLBX", "Live.VLBX"}, {"take 1.2", "take 1.2"},
+                 {".mix", ".mix"},        {"notes.txt", "notes.txt"}};
+    for (const auto& name : names) {
+        SCOPED_TRACE(name.typed);
+        files.answers = {folder / name.typed};
+        EXPECT_TRUE(dialogs.OnSaveMix(MixFile::kMagic));
+        EXPECT_EQ(TempFolder::Read(folder / name.saved).size(), 1176u);
+    }
+    EXPECT_EQ(folder.Names().size(), std::size(names));
+    EXPECT_TRUE(messages.messages.empty());
+
+    // "mix A.vlbx" is there now: No asks again, where the name was typed; Yes replaces it.
+    TempFolder::Write(folder / "mix A.vlbx", {'m', 'i', 'n', 'e'});
+    files.requests.clear();
+    files.answers = {folder / "mix A", "", folder / "mix A", folder / "mix A"};
+    messages.answers = {MessageAnswer::No, MessageAnswer::No, MessageAnswer::Yes};
+    EXPECT_FALSE(dialogs.OnSaveMix(MixFile::kMagic));
+    ASSERT_EQ(files.requests.size(), 2u);
+    EXPECT_EQ(files.requests[1].defaultDir, folder.Path());
+    EXPECT_EQ(files.requests[1].defaultFile, "mix A");
+    EXPECT_EQ(TempFolder::Read(folder / "mix A.vlbx"), (std::vector<uint8_t>{'m', 'i', 'n', 'e'}));
+    EXPECT_TRUE(dialogs.OnSaveMix(MixFile::kMagic));
+    EXPECT_EQ(TempFolder::Read(folder / "mix A.vlbx").size(), 1176u);
+    ASSERT_EQ(messages.messages.size(), 3u);
+    EXPECT_EQ(messages.messages[0],
+              "Save Velbrin Mix file|A file named \"mix A.vlbx\" already exists. Do you want to replace it?");
+    EXPECT_EQ(messages.styles[0], MessageStyle::YesNo | MessageStyle::NoDefault | MessageStyle::IconWarning);
+    EXPECT_EQ(folder.Names().size(), std::size(names));
 }
 
 TEST_F(MixDialogsTest, ACancelledSaveWritesNothingAndShowsNothing)
