@@ -418,8 +418,11 @@ case_display_lost() {
   check "the session's mix is written" valid_mix "$(default_mix)"
   check "with the control turned in this session" eval '! cmp -s "$(default_mix)" "$RUN/before.vlbx"'
   check "no temporary file is left" [ -z "$(ls -A "$RUN/config/VelbrinControl" | grep unfinished)" ]
-  check "standard error says why the program ended" grep -q "lost the connection to the display" "$RUN/err.log"
-  check "and so does the message log" grep -q "lost the connection to the display" "$(message_log)"
+  check "standard error says why the program ended, and that the mix is written" \
+    grep -qzE "Lost the connection to the display :[0-9]+: the program ends\..*The mix is written as at exit\." \
+    "$RUN/err.log"
+  check "and so does the message log" grep -qzE "Lost the connection to the display.*The mix is written" \
+    "$(message_log)"
 }
 
 case_hangup() {
@@ -461,7 +464,7 @@ case_quit_without_box() {
       check "$row: the session's mix goes to a file of its own" valid_mix "$session"
       check "$row: standard error says where" grep -qF "This session's mix was saved as $session." "$RUN/err.log"
       check "$row: and so does the message log" grep -qF "This session's mix was saved as $session." "$(message_log)"
-      check "$row: the box the signal ended is not lost" grep -qF "This file is corrupt." "$RUN/err.log"
+      check "$row: the box the signal ended is not lost" grep -qF "Error: Sorry, but this file is too old" "$RUN/err.log"
     else
       check "$row: standard error names the failed save and why" \
         grep -qF "Could not save the mix file. $(default_mix): cannot write: File too large" "$RUN/err.log"
