@@ -398,8 +398,7 @@ void VelbrinControlApp::EndWithoutDisplay(const std::string& display)
 {
     m_sinks->Unattend();
     const uint32_t style = MessageStyle::Ok | MessageStyle::IconError;
-    m_messages->ShowMessage("Lost the connection to the display " + display + ": the program ends.", kCaption,
-                            style);
+    m_messages->ShowMessage("Lost the connection to the display " + display + ": the program ends.", kCaption, style);
     // Until the start-up load has returned (its error box may be up), the values are not the session's,
     // and a file it rejects is not known as rejected yet: writing them could lose a mix.
     if (!m_startMixRead) {

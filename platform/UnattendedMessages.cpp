@@ -80,8 +80,7 @@ void UnattendedMessages::Unattend(const std::string& logPath)
         Write(text, caption);
 }
 
-MessageAnswer UnattendedMessages::ShowMessage(const std::string& text, const std::string& caption,
-                                              uint32_t style)
+MessageAnswer UnattendedMessages::ShowMessage(const std::string& text, const std::string& caption, uint32_t style)
 {
     if (!m_unattended) {
         m_up.emplace_back(text, caption);
@@ -109,8 +108,8 @@ void UnattendedMessages::Write(const std::string& text, const std::string& capti
     if (stat(m_logPath.c_str(), &info) == 0 && S_ISREG(info.st_mode) && size_t(info.st_size) > kLogLimit)
         rename(m_logPath.c_str(), (m_logPath + ".old").c_str());
     // Non-blocking: a FIFO in the log's place, without a reader, is refused instead of waited on.
-    const int fd = open(m_logPath.c_str(),
-                        O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0600);
+    const int fd =
+        open(m_logPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0600);
     if (fd < 0)
         return;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

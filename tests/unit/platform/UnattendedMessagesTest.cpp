@@ -56,8 +56,8 @@ TEST(UnattendedMessagesTest, BoxesAreShownUntilUnattendedThenWrittenAsOneLineAnd
          "Error: Could not save the mix file. /a/b.vlbx: cannot write: File too large"},
         {"Lost the display.", "VelbrinControl", MessageStyle::Ok, MessageAnswer::Ok, "Lost the display."},
         {"Go on?", "", MessageStyle::YesNo, MessageAnswer::Yes, "Go on?"},
-        {"Overwrite?", "Mix", MessageStyle::YesNo | MessageStyle::NoDefault | MessageStyle::Cancel,
-         MessageAnswer::No, "Mix: Overwrite?"},
+        {"Overwrite?", "Mix", MessageStyle::YesNo | MessageStyle::NoDefault | MessageStyle::Cancel, MessageAnswer::No,
+         "Mix: Overwrite?"},
     };
     std::string lines = "VelbrinControl: Error: This file is corrupt.\n";
     for (const auto& row : rows) {
