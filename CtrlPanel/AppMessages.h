@@ -1,7 +1,7 @@
 #pragma once
 // The application's door to the user's boxes: every box of the application and of the device layer
 // goes through here to the sink that shows it (boxes on the desktop, a log in scripted runs, a record
-// in tests). It counts the boxes that are up, so idle processing can leave the unit and the pages
+// in tests; standard error once a quit or a lost display leaves no one to answer). It counts the boxes that are up, so idle processing can leave the unit and the pages
 // alone while one runs its own event loop.
 //
 // GUI thread; a device-layer message from another thread goes to stderr instead.

@@ -22,6 +22,7 @@
 #include "platform/sim/SimBackends.h"
 #include "platform/wx/DesktopLaunch.h"
 #include "platform/wx/DialogSinks.h"
+#include "platform/wx/DisplayLoss.h"
 #include "platform/wx/LaunchStartupId.h"
 #include "platform/wx/SingleInstance.h"
 
@@ -56,6 +57,16 @@ VelbrinControlApp::~VelbrinControlApp()
     SetUserNotifier(nullptr);
 }
 
+bool VelbrinControlApp::Initialize(int& argc, wxChar** argv)
+{
+    // The toolkit reports a missing display through its log, in a box that cannot open without one.
+    wxLog::EnableLogging(false);
+    if (wxApp::Initialize(argc, argv))
+        return true;
+    fprintf(stderr, "%s: %s\n", kCaption, DisplayLoss::MissingText().c_str());
+    return false;
+}
+
 bool VelbrinControlApp::OnInit()
 {
     wxLog::EnableLogging(false);
@@ -68,7 +79,7 @@ bool VelbrinControlApp::OnInit()
     wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
     // Boxes and file dialogs on the desktop, or recorded and answered from a script in end-to-end runs
     // (VELBRIN_TEST_DIALOGS).
-    m_sinks = std::make_unique<DialogSinks>([this] { return ShownFrame(); });
+    m_sinks = std::make_unique<DialogSinks>(kCaption, [this] { return ShownFrame(); });
     m_messages = std::make_unique<AppMessages>(m_sinks->Messages());
     SetUserNotifier(m_messages.get());
     m_mixFiles = std::make_unique<MixFiles>(*m_messages, m_sinks->Files());
@@ -95,6 +106,7 @@ bool VelbrinControlApp::OnInit()
         return false;
     }
     m_signals = std::make_unique<TerminationSignals>([this] { RequestExit(); });
+    m_displayLoss = std::make_unique<DisplayLoss>([this](const std::string& display) { EndWithoutDisplay(display); });
     m_power = LogindPowerNotifier::OnSystemBus();
     m_power->SetSleepHandler([this] { CloseUnitForSleep(); });
     StartUp();
@@ -124,6 +136,7 @@ void VelbrinControlApp::StartUp()
     m_standard = standard;
 
     const bool loaded = m_mixFiles->LoadAtStart();
+    m_startMixRead = true;
 
     // Only the shown frame drives the shared page: the floating frame lets go of it first.
     floating->DetachPage();
@@ -223,6 +236,7 @@ int VelbrinControlApp::OnExit()
         return 0;
     m_core->StartExit();
     DestroyFrames();
+    m_exitSaveStarted = true;
     m_mixFiles->SaveAtExit();
     m_core->TearDown();
     SetUserNotifier(nullptr);
@@ -331,6 +345,7 @@ void VelbrinControlApp::RequestExit()
     if (m_quitRequested)
         return;
     m_quitRequested = true;
+    m_sinks->Unattend();
     m_quitTimer.SetOwner(this);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { CloseWhenNoDialogRuns(); }, m_quitTimer.GetId());
     CloseWhenNoDialogRuns();
@@ -378,13 +393,37 @@ void VelbrinControlApp::HandOffToUpdater()
         lost->Show(false);
     m_handedOff = true;
     m_messages->ShowMessage(kFirmwareText, kCaption, MessageStyle::Ok | MessageStyle::Centre);
-    if (!LaunchFirmwareUpdater())
+    // A quit ends the box as well as the user's OK does: only the user's answer starts the updater.
+    if (!m_quitRequested && !LaunchFirmwareUpdater())
         m_messages->ShowMessage(std::string("The firmware updater could not be started: ") + ProgramFolder() + "/" +
                                     kFirmwareUpdaterProgram + " is missing or cannot be run.",
                                 kCaption, MessageStyle::Ok | MessageStyle::IconError | MessageStyle::Centre);
     // The floating frame closes; it takes the standard frame and every other window with it.
     if (VelbrinControlFrame* frame = m_floating ? m_floating.get() : m_standard.get())
         frame->Close(false);
+}
+
+void VelbrinControlApp::EndWithoutDisplay(const std::string& display)
+{
+    m_sinks->Unattend();
+    const uint32_t style = MessageStyle::Ok | MessageStyle::IconError;
+    m_messages->ShowMessage("Lost the connection to the display " + display + ": the program ends.", kCaption, style);
+    // Until the start-up load has returned (its error box may be up), the values are not the session's,
+    // and a file it rejects is not known as rejected yet: writing them could lose a mix.
+    if (!m_startMixRead) {
+        m_messages->ShowMessage("Start-up had not ended: no mix is written.", kCaption, style);
+        return;
+    }
+    m_exitStarted = true;
+    m_core->StartExit();
+    if (!m_exitSaveStarted) {
+        m_exitSaveStarted = true;
+        if (m_mixFiles->SaveAtExit())
+            m_messages->ShowMessage("The mix is written as at exit.", kCaption,
+                                    MessageStyle::Ok | MessageStyle::IconInformation);
+    }
+    if (VelbrinHAL* hal = Hal())
+        hal->Close();
 }
 
 bool VelbrinControlApp::LaunchFirmwareUpdater()

@@ -5,6 +5,8 @@
 //
 // Seams for the platform's stand-ins (all GUI thread): CloseUnitForSleep before the system sleeps,
 // RequestExit to end through the normal exit path (the mix is written), OpenMixFile for an open request.
+// A display that goes away while the program runs ends it without its windows (DisplayLoss): the mix
+// is written as at exit, the unit closed, and what there is to say goes to standard error.
 
 #include <memory>
 #include <string>
@@ -19,6 +21,7 @@
 
 class AppMessages;
 class DialogSinks;
+class DisplayLoss;
 class MixFiles;
 class PowerNotifier;
 class SingleInstance;
@@ -48,6 +51,8 @@ public:
     // another copy runs. Before OnInit.
     void SetLaunchStartupId(const std::string& id) { m_launchStartupId = id; }
 
+    // Without a display the program says so in one line on standard error and ends (non-zero).
+    bool Initialize(int& argc, wxChar** argv) override;
     bool OnInit() override;
     // Ends at once with 0 when the file named on the command line went to the copy already running.
     int OnRun() override;
@@ -64,7 +69,8 @@ public:
     // Closes the unit; the idle loop opens it again when it is back.
     void CloseUnitForSleep();
     // Closes the frames, which ends the program through its normal exit path. A running box or file
-    // dialog is ended first (as Cancel); the frames close once its loop has unwound.
+    // dialog is ended first (as Cancel); the frames close once its loop has unwound. No one may be
+    // there to answer a box any more: from now on boxes go to standard error and the message log.
     void RequestExit();
 
     // AppCore::Host.
@@ -101,6 +107,9 @@ private:
     void OpenHandedFiles();
     // The rest of RequestExit: ends the running dialogs and tries again shortly while any runs.
     void CloseWhenNoDialogRuns();
+    // The connection to the display is gone (DisplayLoss): the exit save, unless it has begun, and the
+    // unit closed, without a window or a box. The process ends when this returns.
+    void EndWithoutDisplay(const std::string& display);
 
     std::unique_ptr<DialogSinks> m_sinks;
     std::unique_ptr<AppMessages> m_messages;
@@ -108,7 +117,8 @@ private:
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<OpenRequestChannel> m_openRequests;  // files of other launches of this user
     std::vector<OpenRequestChannel::Request> m_handedFiles;  // taken, not yet opened
-    std::unique_ptr<TerminationSignals> m_signals;  // SIGTERM, SIGINT -> RequestExit
+    std::unique_ptr<TerminationSignals> m_signals;  // SIGTERM, SIGINT, SIGHUP -> RequestExit
+    std::unique_ptr<DisplayLoss> m_displayLoss;     // display gone -> EndWithoutDisplay
     std::unique_ptr<PowerNotifier> m_power;         // system sleep -> CloseUnitForSleep
     std::unique_ptr<AppCore> m_core;
     wxWeakRef<VelbrinControlFrame> m_floating;
@@ -123,6 +133,8 @@ private:
     bool m_openedAtStart = false;
     bool m_initialised = false;
     bool m_exitStarted = false;
+    bool m_startMixRead = false;  // the start-up load has returned: the values are the session's
+    bool m_exitSaveStarted = false;
     bool m_handedOff = false;
     bool m_fileHandedOver = false;  // this launch gave its file to the running copy
 };

@@ -5,6 +5,7 @@
 
 #include "CtrlPanel/VelbrinControlApp.h"
 #include "platform/RawCommandLine.h"
+#include "platform/StandardDescriptors.h"
 #include "platform/wx/DesktopSetup.h"
 #include "platform/wx/LaunchStartupId.h"
 
@@ -12,6 +13,7 @@ wxIMPLEMENT_APP_NO_MAIN(VelbrinControlApp);
 
 int main(int argc, char** argv)
 {
+    OpenClosedStandardDescriptors();
     // Past the file-size limit a write fails (EFBIG) and the save reports it, as on a full disk,
     // instead of the signal ending the program with the mix unsaved.
     signal(SIGXFSZ, SIG_IGN);

@@ -35,6 +35,8 @@ public:
     static std::unique_ptr<ScriptedDialogs> FromEnvironment(MessageSink* realMessages = nullptr,
                                                             FileDialogSink* realFiles = nullptr);
 
+    const std::string& LogPath() const { return m_logPath; }
+
     MessageAnswer ShowMessage(const std::string& text, const std::string& caption, uint32_t style) override;
     bool AskPath(const FileDialogRequest& request, std::string& path) override;
 

@@ -15,7 +15,9 @@ namespace {
 // Shared with the signal handler: lock-free atomics only.
 std::atomic<int> s_wakeFd{-1};
 std::atomic<int> s_signal{0};
+std::atomic<bool> s_hangUpIgnored{false};  // SIGHUP was ignored when the object was made
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs a lock-free int");
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs a lock-free bool");
 
 void SetAction(void (*handler)(int))
 {
@@ -24,9 +26,12 @@ void SetAction(void (*handler)(int))
     sigemptyset(&action.sa_mask);
     sigaddset(&action.sa_mask, SIGTERM);
     sigaddset(&action.sa_mask, SIGINT);
+    sigaddset(&action.sa_mask, SIGHUP);
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    if (!s_hangUpIgnored.load())
+        sigaction(SIGHUP, &action, nullptr);
 }
 
 extern "C" void OnTerminationSignal(int signal)
@@ -65,8 +70,11 @@ struct TerminationSignals::Waker {
 TerminationSignals::TerminationSignals(std::function<void()> onQuit) : m_onQuit(std::move(onQuit))
 {
     s_signal = 0;
+    struct sigaction hangUp = {};
+    sigaction(SIGHUP, nullptr, &hangUp);
+    s_hangUpIgnored = hangUp.sa_handler == SIG_IGN;
     if (pipe2(m_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        DebugLog("+ no pipe for SIGTERM and SIGINT: they keep their default action\n");
+        DebugLog("+ no pipe for SIGTERM, SIGINT and SIGHUP: they keep their default action\n");
         return;
     }
     m_source = g_unix_fd_add(m_pipe[0], G_IO_IN, Waker::OnWake, this);

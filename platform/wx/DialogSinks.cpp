@@ -1,25 +1,30 @@
 #include "platform/wx/DialogSinks.h"
 
 #include "platform/ScriptedDialogs.h"
+#include "platform/UnattendedMessages.h"
+#include "platform/UserStateFolder.h"
 #include "platform/wx/ModalDialogs.h"
 #include "platform/wx/WxFileDialogSink.h"
 #include "platform/wx/WxMessageSink.h"
 
-DialogSinks::DialogSinks(std::function<wxWindow*()> parent)
+DialogSinks::DialogSinks(const std::string& program, std::function<wxWindow*()> parent)
     : m_modal(std::make_unique<ModalDialogs>()),
       m_messages(std::make_unique<WxMessageSink>(parent)),
       m_files(std::make_unique<WxFileDialogSink>(parent)),
-      m_scripted(ScriptedDialogs::FromEnvironment(m_messages.get(), m_files.get()))
+      m_scripted(ScriptedDialogs::FromEnvironment(m_messages.get(), m_files.get())),
+      m_program(program)
 {
+    if (m_scripted)
+        m_scriptedRecord = std::make_unique<ScriptedDialogs>(m_scripted->LogPath(), "");
+    MessageSink& attended = m_scripted ? static_cast<MessageSink&>(*m_scripted) : *m_messages;
+    m_front = std::make_unique<UnattendedMessages>(attended, m_scriptedRecord.get(), program);
 }
 
 DialogSinks::~DialogSinks() = default;
 
 MessageSink& DialogSinks::Messages()
 {
-    if (m_scripted)
-        return *m_scripted;
-    return *m_messages;
+    return *m_front;
 }
 
 FileDialogSink& DialogSinks::Files()
@@ -37,4 +42,10 @@ bool DialogSinks::IsShowing() const
 void DialogSinks::EndShown()
 {
     m_modal->EndAll();
+}
+
+void DialogSinks::Unattend()
+{
+    const std::string folder = UserStateFolder::Locate(m_program);
+    m_front->Unattend(folder.empty() ? std::string() : folder + "/" + m_program + ".log");
 }

@@ -67,8 +67,8 @@ start_program() {
   (
     [ -z "${FILE_LIMIT_KB:-}" ] || ulimit -f "$FILE_LIMIT_KB"
     if [ "${REAL_DIALOGS:-0}" = 1 ]; then unset VELBRIN_TEST_DIALOGS; else export VELBRIN_TEST_DIALOGS=$RUN/dialogs.log; fi
-    HOME=$RUN/home XDG_CONFIG_HOME=$RUN/config VELBRIN_RESOURCES=$RESOURCES VELBRIN_SIM_CONTROL=$RUN/control \
-      exec "$PROGRAM" "$@" >"$RUN/out.log" 2>"$RUN/err.log"
+    HOME=$RUN/home XDG_CONFIG_HOME=$RUN/config XDG_STATE_HOME=$RUN/state VELBRIN_RESOURCES=$RESOURCES \
+      VELBRIN_SIM_CONTROL=$RUN/control exec "$PROGRAM" "$@" >"$RUN/out.log" 2>"$RUN/err.log"
   ) &
   PID=$!
   PIDS+=("$PID")
@@ -76,8 +76,13 @@ start_program() {
 default_mix() {
   echo "$RUN/config/VelbrinControl/com.brennimar.VelbrinDefault.vlbx"
 }
+# Where the program writes what it had to say when no box could be shown.
+message_log() {
+  echo "$RUN/state/VelbrinControl/VelbrinControl.log"
+}
 
 alive() { kill -0 "$1" 2>/dev/null; }
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 # Waits for the process to end; its exit status in EXIT_STATUS (255 when it did not end in time).
 wait_exit() {
   local pid=$1 limit=$2
@@ -285,3 +290,13 @@ outer_rect() {
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 # The window has the keyboard focus.
 active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$(( $1 ))" ]; }
+
+# An X display of its own (Xvfb, no window manager), for a case that ends it under the program. Sets
+# DISPLAY and DISPLAY_PID.
+own_display() {
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/own-display" >"$WORK/own-xvfb.log" 2>&1 &
+  DISPLAY_PID=$!
+  PIDS+=("$DISPLAY_PID")
+  wait_until 10 test -s "$WORK/own-display" || { fail "Xvfb did not start"; return 1; }
+  export DISPLAY=:$(head -1 "$WORK/own-display")
+}

@@ -5,7 +5,8 @@
 #
 #   program-test.sh <program> <resource archive> <case>
 #   cases: session, second-instance, open-request, damaged-archive, corrupt-file, old-firmware,
-#          file-size-limit, signal-in-dialog, no-toolkit-box
+#          file-size-limit, signal-in-dialog, no-toolkit-box, display-lost, hangup, quit-without-box,
+#          quit-in-firmware-box, no-display, closed-descriptors
 set -u
 # Absolute: some cases start the program from another folder.
 PROGRAM=$(realpath "$1")
@@ -297,6 +298,157 @@ case_no_toolkit_box() {
   check "through its normal exit (status 0)" [ "$EXIT_STATUS" -eq 0 ]
 }
 
+# How long the program took to end after what ended it, for the test's output.
+report_end() {  # report_end <what> <start in ms>
+  echo "  $1: the program ended $(( $(now_ms) - $2 )) ms after it"
+}
+
+case_display_lost() {
+  own_display || return
+  # A mix of this user's own to start from.
+  start_program display
+  check "the program comes up on a display of its own" wait_for_main_window
+  kill -TERM "$PID"
+  wait_exit "$PID" 15
+  cp "$(default_mix)" "$RUN/before.vlbx"
+  start_program display
+  check "it comes up again" wait_for_main_window
+  local main before=0
+  main=$(main_window "$PID")
+  [ -n "$main" ] || { fail "no main window to go on with"; return; }
+  # "Input/Playback mix for 1&2" drawn to the left, as in the session case: a change of this session.
+  has_gain() { control state && before=$(unit_item 36) && [ "$before" -gt 0 ]; }
+  wait_until 10 has_gain
+  drag_page "$main" "$MAIN_H" 124 289 30 289
+  lowered() { control state && [ "$(unit_item 36)" -lt "$before" ]; }
+  check "a control is turned" wait_until 5 lowered
+  local start
+  start=$(now_ms)
+  kill -KILL "$DISPLAY_PID"
+  check "the display going away ends the program" wait_exit "$PID" 10
+  report_end "X server killed" "$start"
+  check "with status 1, as for any program that loses its display" [ "$EXIT_STATUS" -eq 1 ]
+  check "the session's mix is written" valid_mix "$(default_mix)"
+  check "with the control turned in this session" eval '! cmp -s "$(default_mix)" "$RUN/before.vlbx"'
+  check "no temporary file is left" [ -z "$(ls -A "$RUN/config/VelbrinControl" | grep unfinished)" ]
+  check "standard error says why the program ended, and that the mix is written" \
+    grep -qzE "Lost the connection to the display :[0-9]+: the program ends\..*The mix is written as at exit\." \
+    "$RUN/err.log"
+  check "and so does the message log" grep -qzE "Lost the connection to the display.*The mix is written" \
+    "$(message_log)"
+}
+
+case_hangup() {
+  start_program hangup
+  check "the program comes up" wait_for_main_window
+  local start
+  start=$(now_ms)
+  kill -HUP "$PID"
+  check "SIGHUP ends the program" wait_exit "$PID" 10
+  report_end SIGHUP "$start"
+  check "through its normal exit (status 0)" [ "$EXIT_STATUS" -eq 0 ]
+  check "the default mix is written" valid_mix "$(default_mix)"
+}
+
+case_quit_without_box() {
+  # Real boxes: once SIGTERM asked to quit, what the program says at exit goes to standard error and
+  # the message log, and no box waits. Rows: the box of a damaged file named on the command line is
+  # open at the signal (its session's mix then goes to a file of its own); the exit save fails (a
+  # 1 KiB file-size limit).
+  local row file session start
+  for row in startup-box failed-save; do
+    new_run "quit-$row"
+    if [ "$row" = startup-box ]; then
+      file=$RUN/broken.vlbx
+      printf 'not a mix' >"$file"
+      REAL_DIALOGS=1 start_program "quit-$row" "$file"
+      check "$row: the box about the damaged file is open" wait_until 15 has_window "$PID" '^Error$'
+    else
+      REAL_DIALOGS=1 FILE_LIMIT_KB=1 start_program "quit-$row"
+      check "$row: the program comes up" wait_for_main_window
+    fi
+    start=$(now_ms)
+    kill -TERM "$PID"
+    check "$row: SIGTERM ends the program within 5 s" wait_exit "$PID" 5
+    report_end "$row, SIGTERM" "$start"
+    check "$row: through its normal exit (status 0)" [ "$EXIT_STATUS" -eq 0 ]
+    if [ "$row" = startup-box ]; then
+      session=$(ls "$RUN"/config/VelbrinControl/broken.session-*.vlbx 2>/dev/null | head -1)
+      check "$row: the session's mix goes to a file of its own" valid_mix "$session"
+      check "$row: standard error says where" grep -qF "This session's mix was saved as $session." "$RUN/err.log"
+      check "$row: and so does the message log" grep -qF "This session's mix was saved as $session." "$(message_log)"
+      check "$row: the box the signal ended is not lost" grep -qF "Error: Sorry, but this file is too old" "$RUN/err.log"
+    else
+      check "$row: standard error names the failed save and why" \
+        grep -qF "Could not save the mix file. $(default_mix): cannot write: File too large" "$RUN/err.log"
+      check "$row: and so does the message log" grep -qF "Could not save the mix file." "$(message_log)"
+    fi
+    alive "$PID" && kill -KILL "$PID" && wait_exit "$PID" 5
+  done
+}
+
+case_quit_in_firmware_box() {
+  new_run fwquit
+  mkdir -p "$RUN/bin"
+  cp "$PROGRAM" "$RUN/bin/VelbrinControl"
+  printf '#!/bin/sh\necho "$@" >"%s"\n' "$RUN/updater-started" >"$RUN/bin/VelbrinFirmwareUpdater"
+  chmod +x "$RUN/bin/VelbrinFirmwareUpdater"
+  PROGRAM=$RUN/bin/VelbrinControl VELBRIN_SIM_SCENARIO=old-firmware REAL_DIALOGS=1 start_program fwquit
+  check "the box about the firmware is open" wait_until 20 has_window "$PID" '^VelbrinControl$'
+  local start
+  start=$(now_ms)
+  kill -TERM "$PID"
+  check "SIGTERM ends the program" wait_exit "$PID" 10
+  report_end "firmware box, SIGTERM" "$start"
+  check "through its normal exit (status 0)" [ "$EXIT_STATUS" -eq 0 ]
+  sleep 1
+  check "the firmware updater is not started" [ ! -e "$RUN/updater-started" ]
+  check "the default mix is written" valid_mix "$(default_mix)"
+}
+
+case_no_display() {
+  # Rows: DISPLAY unset; DISPLAY naming a server that does not exist.
+  local row display n=4090
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$(( n + 1 )); done
+  for row in "unset|" "no-server|:$n"; do
+    display=${row#*|}
+    row=${row%%|*}
+    new_run "nodisplay-$row"
+    (
+      if [ -n "$display" ]; then export DISPLAY=$display; else unset DISPLAY; fi
+      HOME=$RUN/home XDG_CONFIG_HOME=$RUN/config XDG_STATE_HOME=$RUN/state VELBRIN_RESOURCES=$RESOURCES \
+        exec "$PROGRAM" >"$RUN/out.log" 2>"$RUN/err.log"
+    ) &
+    PID=$!
+    PIDS+=("$PID")
+    check "$row: the program ends by itself" wait_exit "$PID" 10
+    check "$row: with a non-zero status" [ "$EXIT_STATUS" -ne 0 ]
+    check "$row: standard error says why, in one line" \
+      eval '[ "$(grep -c . "$RUN/err.log")" -eq 1 ] && grep -q "display" "$RUN/err.log"'
+    check "$row: no toolkit assertion, no GLib message" eval '! grep -qiE "assert|critical|warning" "$RUN/err.log"'
+    check "$row: no mix is written" [ ! -e "$(default_mix)" ]
+  done
+}
+
+case_closed_descriptors() {
+  new_run closedfds
+  (
+    HOME=$RUN/home XDG_CONFIG_HOME=$RUN/config XDG_STATE_HOME=$RUN/state VELBRIN_RESOURCES=$RESOURCES \
+      VELBRIN_SIM_CONTROL=$RUN/control VELBRIN_TEST_DIALOGS=$RUN/dialogs.log exec "$PROGRAM" <&- >&- 2>&-
+  ) &
+  PID=$!
+  PIDS+=("$PID")
+  check "started with descriptors 0-2 closed, the program comes up" wait_for_main_window
+  local fd
+  for fd in 0 1 2; do
+    check "descriptor $fd is /dev/null" [ "$(readlink "/proc/$PID/fd/$fd")" = /dev/null ]
+  done
+  kill -TERM "$PID"
+  check "SIGTERM ends the program" wait_exit "$PID" 15
+  check "through its normal exit (status 0)" [ "$EXIT_STATUS" -eq 0 ]
+  check "the default mix is written" valid_mix "$(default_mix)"
+}
+
 case "$CASE" in
   session) case_session ;;
   second-instance) case_second_instance ;;
@@ -307,6 +459,12 @@ case "$CASE" in
   file-size-limit) case_file_size_limit ;;
   signal-in-dialog) case_signal_in_dialog ;;
   no-toolkit-box) case_no_toolkit_box ;;
+  display-lost) case_display_lost ;;
+  hangup) case_hangup ;;
+  quit-without-box) case_quit_without_box ;;
+  quit-in-firmware-box) case_quit_in_firmware_box ;;
+  no-display) case_no_display ;;
+  closed-descriptors) case_closed_descriptors ;;
   *) echo "unknown case $CASE"; exit 2 ;;
 esac
 

@@ -9,12 +9,19 @@
 
 namespace {
 
-bool HasDefaultAction(int signal)
+bool HasAction(int signal, void (*handler)(int))
 {
     struct sigaction current = {};
     sigaction(signal, nullptr, &current);
-    return current.sa_handler == SIG_DFL;
+    return current.sa_handler == handler;
 }
+
+bool HasDefaultAction(int signal)
+{
+    return HasAction(signal, SIG_DFL);
+}
+
+const int kQuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 class TerminationSignalsTest : public ::testing::TestWithParam<int> {};
 
@@ -28,15 +35,15 @@ TEST_P(TerminationSignalsTest, TheFirstSignalAsksOnceOnThisThreadAndTheNextWould
             ++asked;
             where = std::this_thread::get_id();
         });
-        EXPECT_FALSE(HasDefaultAction(SIGTERM));
-        EXPECT_FALSE(HasDefaultAction(SIGINT));
+        for (int each : kQuitSignals)
+            EXPECT_FALSE(HasDefaultAction(each)) << each;
         ASSERT_EQ(kill(getpid(), signal), 0);
         EXPECT_TRUE(Pump([&] { return asked > 0; }));
         EXPECT_EQ(asked, 1);
         EXPECT_EQ(where, std::this_thread::get_id()) << "runs where the main context is iterated";
         EXPECT_EQ(signals.Received(), signal);
-        EXPECT_TRUE(HasDefaultAction(SIGTERM));
-        EXPECT_TRUE(HasDefaultAction(SIGINT));
+        for (int each : kQuitSignals)
+            EXPECT_TRUE(HasDefaultAction(each)) << each;
         Pump([] { return false; }, 50);
         EXPECT_EQ(asked, 1);
     }
@@ -60,7 +67,7 @@ TEST_P(TerminationSignalsTest, ASecondSignalEndsTheProcessWhileTheMainContextIsN
         ::testing::KilledBySignal(signal), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(TermAndInt, TerminationSignalsTest, ::testing::Values(SIGTERM, SIGINT));
+INSTANTIATE_TEST_SUITE_P(TermIntAndHangUp, TerminationSignalsTest, ::testing::ValuesIn(kQuitSignals));
 
 TEST(TerminationSignals, WithoutASignalDestructionGivesTheDefaultActionsBack)
 {
@@ -69,8 +76,21 @@ TEST(TerminationSignals, WithoutASignalDestructionGivesTheDefaultActionsBack)
         EXPECT_FALSE(HasDefaultAction(SIGTERM));
         EXPECT_EQ(signals.Received(), 0);
     }
-    EXPECT_TRUE(HasDefaultAction(SIGTERM));
-    EXPECT_TRUE(HasDefaultAction(SIGINT));
+    for (int each : kQuitSignals)
+        EXPECT_TRUE(HasDefaultAction(each)) << each;
+}
+
+// Started under nohup: the hang-up stays ignored while the object lives and after it.
+TEST(TerminationSignals, AHangUpIgnoredAtStartStaysIgnored)
+{
+    signal(SIGHUP, SIG_IGN);
+    {
+        TerminationSignals signals([] {});
+        EXPECT_TRUE(HasAction(SIGHUP, SIG_IGN));
+        EXPECT_FALSE(HasDefaultAction(SIGTERM));
+    }
+    EXPECT_TRUE(HasAction(SIGHUP, SIG_IGN));
+    signal(SIGHUP, SIG_DFL);
 }
 
 }  // namespace
