@@ -65,10 +65,17 @@ start_program() {
   [ -d "$WORK/$name" ] || new_run "$name"
   RUN=$WORK/$name
   (
-    [ -z "${FILE_LIMIT_KB:-}" ] || ulimit -f "$FILE_LIMIT_KB"
+    if [ -n "${FILE_LIMIT_KB:-}" ]; then
+      # The limit is the program's: its output goes through pipes to writers without one, so that the
+      # trace does not use up the room the case leaves to the mix.
+      exec > >(exec cat >"$RUN/out.log") 2> >(exec cat >"$RUN/err.log")
+      ulimit -f "$FILE_LIMIT_KB"
+    else
+      exec >"$RUN/out.log" 2>"$RUN/err.log"
+    fi
     if [ "${REAL_DIALOGS:-0}" = 1 ]; then unset VELBRIN_TEST_DIALOGS; else export VELBRIN_TEST_DIALOGS=$RUN/dialogs.log; fi
     HOME=$RUN/home XDG_CONFIG_HOME=$RUN/config XDG_STATE_HOME=$RUN/state VELBRIN_RESOURCES=$RESOURCES \
-      VELBRIN_SIM_CONTROL=$RUN/control exec "$PROGRAM" "$@" >"$RUN/out.log" 2>"$RUN/err.log"
+      VELBRIN_SIM_CONTROL=$RUN/control exec "$PROGRAM" "$@"
   ) &
   PID=$!
   PIDS+=("$PID")
