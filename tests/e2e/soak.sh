@@ -266,10 +266,13 @@ typed_windows() {  # typed_windows <title regex> <type pattern>: the windows of 
 # An open menu or completion list holds the keyboard: keys sent before it shows are lost, and while it
 # is open no other window gets them.
 menu_open() { [ -n "$(typed_windows '^VelbrinControl$' 'POPUP_MENU|DROPDOWN_MENU|COMBO')" ]; }
+ESCAPES=0  # Escapes sent for open menus
 close_menus() {  # Escape until no menu is open (a slow build may show one late)
   local i
   for (( i = 0; i < 10; i++ )); do
     menu_open || return 0
+    log "Escape for an open menu"
+    ESCAPES=$(( ESCAPES + 1 ))
     xdotool key Escape 2>/dev/null
     sleep 0.3
   done
@@ -437,13 +440,17 @@ real_dialog() {
     rand "${#SAVED[@]}"
     file=${SAVED[R]}
   fi
-  # The line the dialog log gets when the dialog is answered (the About box's text holds $ABOUT).
+  # The line the dialog log gets when the dialog is answered (the About box's text holds $ABOUT), and
+  # the one it gets when a file dialog is cancelled.
   case "$kind" in
     about) line=$ABOUT ;;
     save) line=$(printf 'save\tSave Velbrin Mix file\tSettings.vlbx\t%s' "${file:-cancel}") ;;
     load) line=$(printf 'open\tLoad Velbrin Mix file\t\t%s' "${file:-cancel}") ;;
   esac
+  local cancel escapes=$ESCAPES cancels
+  cancel=${line%$'\t'*}$'\t'cancel
   before=$(count_lines "$line")
+  cancels=$(count_lines "$cancel")
   open_real "$kind" || { fail "a $kind dialog shown for real did not open"; return; }
   REAL=$(( REAL + 1 ))
   log "answer the real $kind dialog${file:+ with $file}"
@@ -455,8 +462,11 @@ real_dialog() {
       [ "$kind" = save ] && xdotool windowfocus "$DIALOG" sleep 0.2 key ctrl+a 2>/dev/null
       xdotool windowfocus "$DIALOG" sleep 0.2 type "$file" 2>/dev/null
       # The typed path may open the dialog's completion list (a window of the program's name that
-      # holds the keyboard): it goes first, or the Return is its.
+      # holds the keyboard): it goes first, or the Return is its. A slow build may still be taking
+      # the typed keys, and the list may close by itself meanwhile: it is given the time to.
       sleep 0.5
+      no_menu() { ! menu_open; }
+      wait_until 3 no_menu
       close_menus
       xdotool windowfocus "$DIALOG" sleep 0.3 key Return 2>/dev/null
     else
@@ -483,11 +493,22 @@ real_dialog() {
     else
       close_menus
       xdotool windowfocus "$DIALOG" sleep 0.2 key Escape 2>/dev/null
-      [ -z "$file" ] || { file="" line=${line%$'\t'*}$'\t'cancel; }
+      [ -z "$file" ] || { file="" line=$cancel before=$cancels; }
     fi
   done
   wait_until "$ANSWER_SECONDS" closed || { fail "a real $kind dialog did not close when answered"; return; }
   answered() { [ "$(count_lines "$line")" -gt "$before" ]; }
+  # An Escape for a completion list that closed by itself just before reaches the dialog: the soak
+  # cancelled it.
+  if [ -n "$file" ] && [ "$ESCAPES" -gt "$escapes" ]; then
+    cancelled() { [ "$(count_lines "$cancel")" -gt "$cancels" ]; }
+    either() { answered || cancelled; }
+    wait_until "$ANSWER_SECONDS" either
+    if ! answered && cancelled; then
+      log "the Escape for the completion list cancelled the real $kind dialog"
+      file="" line=$cancel before=$cancels
+    fi
+  fi
   wait_until "$ANSWER_SECONDS" answered || { fail "a real $kind dialog's answer did not arrive ($line)"; return; }
   # The answer is logged when the dialog returns, before the save it asked for.
   if [ "$kind" = save ] && [ -n "$file" ]; then
