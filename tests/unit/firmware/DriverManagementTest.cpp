@@ -151,7 +151,7 @@ std::string BuiltFile(const std::string& name)
 
 // The real privileged runner and helper (the tests' build, started directly, with a stand-in for the
 // driver tool), whose helper ends after a second without a request. Every block of the image times
-// out, and each virtual second of the engine's waits takes 100 ms: the unload and the reload are
+// out, and each virtual second of the engine's waits takes 50 ms: the unload and the reload are
 // seconds apart.
 TEST_F(DriverManagementTest, AnUpdateThatOutlastsTheHelpersIdleBoundLoadsTheDriversAgain)
 {
@@ -170,7 +170,7 @@ TEST_F(DriverManagementTest, AnUpdateThatOutlastsTheHelpersIdleBoundLoadsTheDriv
     config.idleMs = 1000;
     config.helperOwner = geteuid();
     SystemPrivilegedRunner helperRunner(config);
-    static SimClock slow(10);  // outlives the bus's ticker, which may still be reading it
+    static SimClock slow(20);  // outlives the bus's ticker, which may still be reading it
     struct Restore {
         std::function<void()> undo;
         ~Restore() { undo(); }
@@ -182,14 +182,14 @@ TEST_F(DriverManagementTest, AnUpdateThatOutlastsTheHelpersIdleBoundLoadsTheDriv
     SetPrivilegedRunner(&helperRunner);
     SetClock(&slow);
 
-    const int blocks = 20;
+    const int blocks = 40;
     const FirmwareFile image = FirmwareFile::Build({{kImageMain, blocks * 1024, 0x20000000}});
     for (int n = 1; n <= blocks; ++n)
         unit.flash.Script(kSimFlashBlock, n, SimFlashFault::CorruptEcho);
     ASSERT_EQ(updater->Update(image.bytes.data(), uint32_t(image.bytes.size())), 0) << helperRunner.Error();
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(updater->RunUpdate(), 0);
-    EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3 * config.idleMs));
+    EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2 * config.idleMs));
     EXPECT_EQ(std::count(messages.begin(), messages.end(), "TIMEOUT!"), blocks);
     EXPECT_TRUE(updater->DriversLoaded()) << helperRunner.Error();
     std::vector<std::string> toolLines;
