@@ -20,6 +20,10 @@ public:
     // tool's exit status; -1 without rights, for a name that is not a driver's, when it could not be
     // run, or when it did not end in time (it is then ended).
     virtual int RunDriverCommand(DriverAction action, const std::string& driver) = 0;
+    // Says that the update holding the rights still runs, so that they are not given up for want of
+    // a command while its drivers are unloaded. Cheap enough to call at every wait of an update.
+    // False without rights, or when they were lost.
+    virtual bool KeepAlive() = 0;
     // Gives the rights up; the next Authorize asks again.
     virtual void EndAuthorization() = 0;
     // Why the last Authorize or command failed, for the user.

@@ -73,6 +73,7 @@ std::vector<std::string> SystemPrivilegedRunner::CommandLine(const std::string& 
     DriverHelper::Options options;
     options.tool = m_config.tool;
     options.commandMs = m_config.commandMs;
+    options.idleMs = m_config.idleMs;
     for (const std::string& a : DriverHelper::Arguments(options))
         line.push_back(a);
     return line;
@@ -107,8 +108,10 @@ bool SystemPrivilegedRunner::Authorize()
 
     std::string line;
     const LineChannel::Result read = m_channel.ReadLine(m_config.authorizeMs, &line);
-    if (read == LineChannel::kLine && line == DriverHelper::kReady)
+    if (read == LineChannel::kLine && line == DriverHelper::kReady) {
+        m_lastAnswer = std::chrono::steady_clock::now();
         return true;
+    }
     close(m_channel.Fd());
     m_channel.Reset(-1);
     // Until the helper runs, pkexec is still this user's process and can be ended.
@@ -156,11 +159,8 @@ int SystemPrivilegedRunner::RunDriverCommand(DriverAction action, const std::str
         return -1;
     }
     std::string line;
-    if (!m_channel.WriteLine(DriverCommand::Request(action, driver)) ||
-        m_channel.ReadLine(m_config.commandMs + kAnswerMarginMs, &line) != LineChannel::kLine) {
-        Fail("The driver helper stopped answering");
+    if (!Exchange(DriverCommand::Request(action, driver), &line, m_config.commandMs + kAnswerMarginMs))
         return -1;
-    }
     char* end = nullptr;
     const long status = strtol(line.c_str(), &end, 10);
     if (line.empty() || *end != 0 || status < -1 || status > 255) {
@@ -168,6 +168,32 @@ int SystemPrivilegedRunner::RunDriverCommand(DriverAction action, const std::str
         return -1;
     }
     return int(status);
+}
+
+bool SystemPrivilegedRunner::KeepAlive()
+{
+    if (m_channel.Fd() < 0)
+        return false;
+    if (std::chrono::steady_clock::now() - m_lastAnswer < std::chrono::milliseconds(m_config.idleMs / 4))
+        return true;
+    std::string line;
+    if (!Exchange(DriverHelper::kKeepAlive, &line, kAnswerMarginMs))
+        return false;
+    if (line != "0") {
+        Fail("The driver helper answered out of turn");
+        return false;
+    }
+    return true;
+}
+
+bool SystemPrivilegedRunner::Exchange(const std::string& request, std::string* answer, uint32_t ms)
+{
+    if (!m_channel.WriteLine(request) || m_channel.ReadLine(ms, answer) != LineChannel::kLine) {
+        Fail("The driver helper stopped answering");
+        return false;
+    }
+    m_lastAnswer = std::chrono::steady_clock::now();
+    return true;
 }
 
 void SystemPrivilegedRunner::EndAuthorization()

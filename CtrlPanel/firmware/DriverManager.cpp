@@ -28,6 +28,12 @@ void DriverManager::EndAuthorization()
     m_runner = nullptr;
 }
 
+void DriverManager::KeepAlive()
+{
+    if (m_runner)
+        m_runner->KeepAlive();
+}
+
 bool DriverManager::Unload(const std::vector<std::string>& drivers)
 {
     if (!m_runner)

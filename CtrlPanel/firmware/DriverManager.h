@@ -20,6 +20,9 @@ public:
     bool Authorize();
     // Gives the rights up; the next Authorize asks again.
     void EndAuthorization();
+    // Tells the runner that the update holding the rights goes on, so that they, and with them the
+    // way to load the drivers again, last however long it runs. Nothing without rights.
+    void KeepAlive();
     // True while no driver unloaded by this manager is still unloaded.
     bool DriversLoaded() const { return m_unloaded.empty(); }
 

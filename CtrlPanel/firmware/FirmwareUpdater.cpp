@@ -62,6 +62,12 @@ void FirmwareUpdater::Print(const std::string& line)
     }
 }
 
+void FirmwareUpdater::Wait(uint32_t ms)
+{
+    GetClock().SleepMs(ms);
+    m_drivers.KeepAlive();
+}
+
 float FirmwareUpdater::GetProgress() const { return m_progress.load() / kProgressEnd; }
 
 int FirmwareUpdater::GetPhase() const { return int(m_phase.load()); }
@@ -119,7 +125,7 @@ bool FirmwareUpdater::OpenDevice()
         CloseDevice();
         return false;
     }
-    GetClock().SleepMs(1000);
+    Wait(1000);
     if (m_device.TakeBusGeneration() != 0) {
         CloseDevice();
         return false;
@@ -136,9 +142,9 @@ bool FirmwareUpdater::OpenDevice()
 bool FirmwareUpdater::CloseDevice()
 {
     if (m_device.IsOpen()) {
-        GetClock().SleepMs(1000);
+        Wait(1000);
         m_device.Close();
-        GetClock().SleepMs(1000);
+        Wait(1000);
     }
     return LoadDrivers();
 }
@@ -190,7 +196,7 @@ bool FirmwareUpdater::AwaitAcknowledge(uint8_t command, int reads, bool progress
     for (int i = 0; i < reads; ++i) {
         if (progressEachRead)
             SetProgress(900);
-        GetClock().SleepMs(1000);
+        Wait(1000);
         if (ReadReply(&reply) && reply.Acknowledges(command))
             return true;
     }
@@ -205,7 +211,7 @@ int FirmwareUpdater::Reset()
         return status;
     Print("Waiting for Reset acknowledge ...");
     SetProgress(600);
-    GetClock().SleepMs(5000);
+    Wait(5000);
     if (AwaitAcknowledge(kFlashReset, kResetReads, true))
         return 0;
     Print("TIMEOUT!");
@@ -249,17 +255,17 @@ int FirmwareUpdater::WriteBlock(const uint8_t* data, uint32_t length)
     int status = m_device.Write(kDataAddress, data, length);
     if (status != 0)
         return status;
-    GetClock().SleepMs(1);
+    Wait(1);
     status = Send(m_frames.Block(counter, address, length));
     if (status != 0)
         return status;
-    GetClock().SleepMs(1);
+    Wait(1);
 
     FlashReply reply;
     bool echoed = ReadReply(&reply) && reply.Echoes(counter);
     int waitedMs = 0;
     while (!echoed && waitedMs < kEchoFurtherReads) {
-        GetClock().SleepMs(1);
+        Wait(1);
         ++waitedMs;
         echoed = ReadReply(&reply) && reply.Echoes(counter);
     }
@@ -271,17 +277,17 @@ int FirmwareUpdater::WriteBlock(const uint8_t* data, uint32_t length)
 
 int FirmwareUpdater::EndUpdate()
 {
-    GetClock().SleepMs(2000);
+    Wait(2000);
     const int status = Send(m_frames.End());
     if (status != 0)
         return status;
-    GetClock().SleepMs(1);
+    Wait(1);
     Print("Waiting For EndUpdate acknowledge ...");
     FlashReply reply;
     bool acknowledged = false;
     for (int i = 0; i < kEndReads && !acknowledged; ++i) {
         acknowledged = ReadReply(&reply) && reply.Acknowledges(kFlashEnd);
-        GetClock().SleepMs(1000);
+        Wait(1000);
     }
     if (!acknowledged) {
         Print("TIMEOUT!");
@@ -298,7 +304,7 @@ int FirmwareUpdater::EndUpdate()
 void FirmwareUpdater::SendCommand17()
 {
     Send(m_frames.Final());
-    GetClock().SleepMs(2000);
+    Wait(2000);
 }
 
 int FirmwareUpdater::Abort(int result)

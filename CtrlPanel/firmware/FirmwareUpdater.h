@@ -117,6 +117,9 @@ private:
     // Up to reads times: wait 1 s, read; true at the acknowledgement.
     bool AwaitAcknowledge(uint8_t command, int reads, bool progressEachRead);
     void Print(const std::string& line);
+    // Every wait of the engine: the clock's, then a word to the runner that the update goes on, so
+    // that the drivers' reload finds the rights held however long the image takes.
+    void Wait(uint32_t ms);
     void SetProgress(float value) { m_progress.store(value); }
     void SetPhase(uint32_t phase) { m_phase.store(phase); }
 

@@ -52,6 +52,8 @@ std::vector<std::string> DriverHelper::Arguments(const Options& options)
 
 int DriverHelper::Handle(const std::string& line)
 {
+    if (line == kKeepAlive)
+        return 0;
     DriverAction action;
     std::string name;
     if (!DriverCommand::ParseRequest(line, &action, &name))

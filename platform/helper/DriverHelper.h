@@ -6,9 +6,10 @@
 // Protocol, one line at a time on standard input and output: the helper first writes "ready". Each
 // request ("unload <name>", "load <name>") is answered with the tool's exit status, or -1 when the
 // request is not one of the list, the tool could not be started, or it did not end within the
-// command bound (it is then killed with everything it started). The tool reads nothing and writes
-// to standard error. The helper ends at the end of its input, after the idle bound without a
-// request, or when an answer cannot be written.
+// command bound (it is then killed with everything it started). "alive" runs nothing and is
+// answered 0: an update whose drivers are unloaded sends it while it runs. The tool reads nothing
+// and writes to standard error. The helper ends at the end of its input, after the idle bound
+// without a request, or when an answer cannot be written.
 
 #include "platform/helper/DriverCommand.h"
 
@@ -20,11 +21,12 @@
 class DriverHelper {
 public:
     static constexpr const char* kReady = "ready";
+    static constexpr const char* kKeepAlive = "alive";
     static constexpr const char* kProgramName = "velbrin-driver-helper";
     // How long a killed tool may take to go.
     static constexpr uint32_t kKillGraceMs = 2000;
-    // The longest bound of a command and of the wait for the next request: a root process lingers no
-    // longer. The idle bound spans an update between its unload and its load.
+    // The longest bound of a command and of the wait for the next request: a root process whose
+    // program has stopped asking lingers no longer.
     static constexpr uint32_t kBoundLimitMs = 600000;
 
     struct Options {

@@ -39,6 +39,12 @@ int SimPrivilegedRunner::RunDriverCommand(DriverAction action, const std::string
     return 0;
 }
 
+bool SimPrivilegedRunner::KeepAlive()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_authorized;
+}
+
 void SimPrivilegedRunner::EndAuthorization()
 {
     std::lock_guard<std::mutex> lock(m_lock);

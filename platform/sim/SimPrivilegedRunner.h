@@ -18,6 +18,7 @@ public:
 
     bool Authorize() override;
     int RunDriverCommand(DriverAction action, const std::string& driver) override;
+    bool KeepAlive() override;
     void EndAuthorization() override;
     std::string Error() const override;
 

@@ -11,7 +11,8 @@
 # It fails on a sanitizer report, a crash, a window that stops answering, a save or load that does not
 # happen or goes wrong, a real dialog that does not open or close, an invalid mix file, a temporary
 # file left behind, resident memory that keeps growing, or an exit other than the normal one (status 0).
-# Whatever ends it, it prints its figures; on failure it keeps its folder (with the sanitizer reports).
+# Whatever ends it, it prints its figures; on failure it keeps its folder (with the sanitizer reports,
+# and, when the program still ran, its windows, the screen and its threads' stacks).
 #
 #   soak.sh <program> <resource archive> [seconds]
 #
@@ -24,6 +25,12 @@ PROGRAM=$1
 RESOURCES=$2
 DURATION=${3:-${VELBRIN_SOAK_SECONDS:-60}}
 . "$(dirname "$0")/lib.sh"
+# Whichever check fails, what the program was doing then is kept while it still runs.
+eval "lib_$(declare -f fail)"
+fail() {
+  lib_fail "$@"
+  [ "${PID:-0}" -eq 0 ] || ! alive "$PID" || evidence
+}
 # What a GUI run needs, whoever starts the soak: the X11 backend, no accessibility bridge (it keeps
 # allocations to the end of the process that LeakSanitizer reports), and settings kept in memory (the
 # file dialog's, which the desktop's settings service would otherwise keep, from a thread of its own).
@@ -42,7 +49,7 @@ ANSWER_SECONDS=30
 RSS_GROWTH_KB=$(( 64 * 1024 ))
 
 ACTIONS=0 CLICKS=0 DRAGS=0 MOVES=0 LAYOUTS=0 PANELS=0 MENUS=0 SAVES=0 LOADS=0 DAMAGED=0 CYCLES=0 PROBES=0
-REAL=0 RETRIES=0 PLUGGED=1 UNPLUGGED_AT=0 SAVED=() PID=0 START=$(date +%s) ENDED=0 REPORTED=0 REPORTS=0
+REAL=0 RETRIES=0 COVERED=0 PLUGGED=1 UNPLUGGED_AT=0 SAVED=() PID=0 START=$(date +%s) ENDED=0 REPORTED=0 REPORTS=0
 RSS_START=0 RSS_LATE=0 RSS_END=0 RSS_PEAK=0
 # Geometry of the last window looked at (a window that goes between two looks keeps the old values).
 X=0 Y=0 WIDTH=0 HEIGHT=0
@@ -81,10 +88,60 @@ on_screen() {
     sleep 0.2
   fi
 }
+# The program's shown window on top at the screen point (x, y), in AT (empty: none of its windows).
+window_at() {  # window_at <x> <y>
+  local -A shown
+  local id X Y WIDTH HEIGHT
+  for id in $(xdotool search --onlyvisible --pid "$PID" 2>/dev/null); do shown[$id]=1; done
+  AT=
+  # The root's children, topmost first.
+  for id in $(xwininfo -root -children 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'); do
+    id=$(( id ))
+    [ -n "${shown[$id]:-}" ] || continue
+    X=0 Y=0 WIDTH=0 HEIGHT=0
+    eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+    if [ "$1" -ge "$X" ] && [ "$1" -lt $(( X + WIDTH )) ] && [ "$2" -ge "$Y" ] && [ "$2" -lt $(( Y + HEIGHT )) ]; then
+      AT=$id
+      return 0
+    fi
+  done
+}
+# Moves the window into the screen's corner away from the other's middle.
+move_away() {  # move_away <window> <from window>
+  local screen_w screen_h X=0 Y=0 WIDTH=0 HEIGHT=0 middle_x middle_y
+  read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+  eval "$(xdotool getwindowgeometry --shell "$2" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+  middle_x=$(( X + WIDTH / 2 )) middle_y=$(( Y + HEIGHT / 2 ))
+  eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=')"
+  xdotool windowmove "$1" $(( middle_x < screen_w / 2 ? screen_w - WIDTH : 0 )) \
+    $(( middle_y < screen_h / 2 ? screen_h - HEIGHT : 0 )) 2>/dev/null
+}
+# Makes the point (x, y) of the window show that window, as a person would before pressing there:
+# another of the program's windows over it (the connection-lost window that an unplug shows where the
+# soak last moved it, a panel) is moved away, an open menu closed. False when it stays covered.
+reach() {  # reach <window> <x> <y>
+  local try X=0 Y=0
+  for (( try = 0; try < 3; try++ )); do
+    eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null | grep -E '^(X|Y)=')"
+    window_at $(( X + $2 )) $(( Y + $3 ))
+    [ -z "$AT" ] || [ "$AT" = "$1" ] && return 0
+    if menu_open; then
+      close_menus
+    else
+      log "$(xdotool getwindowname "$AT" 2>/dev/null) covers $2,$3 of $(xdotool getwindowname "$1" 2>/dev/null): moved away"
+      move_away "$AT" "$1"
+    fi
+    COVERED=$(( COVERED + 1 ))
+    sleep 0.2
+  done
+  log "$2,$3 of $(xdotool getwindowname "$1" 2>/dev/null) stays covered by $(xdotool getwindowname "$AT" 2>/dev/null)"
+  return 1
+}
 press() {  # press <x> <y>: a click at page coordinates of the main frame, raised first
   log "press $1,$2 on the $PAGE page"
   on_screen "$MAIN"
   xdotool windowraise "$MAIN" 2>/dev/null
+  reach "$MAIN" "$1" $(( $2 + $(menu_height "$MAIN" "$PAGE_H") ))
   click_page "$MAIN" "$PAGE_H" "$1" "$2" 2>/dev/null
 }
 # Brings the main frame to a page with the Load and Save controls (the main page, or the high-rate one).
@@ -209,10 +266,13 @@ typed_windows() {  # typed_windows <title regex> <type pattern>: the windows of 
 # An open menu or completion list holds the keyboard: keys sent before it shows are lost, and while it
 # is open no other window gets them.
 menu_open() { [ -n "$(typed_windows '^VelbrinControl$' 'POPUP_MENU|DROPDOWN_MENU|COMBO')" ]; }
+ESCAPES=0  # Escapes sent for open menus
 close_menus() {  # Escape until no menu is open (a slow build may show one late)
   local i
   for (( i = 0; i < 10; i++ )); do
     menu_open || return 0
+    log "Escape for an open menu"
+    ESCAPES=$(( ESCAPES + 1 ))
     xdotool key Escape 2>/dev/null
     sleep 0.3
   done
@@ -222,7 +282,9 @@ close_menus() {  # Escape until no menu is open (a slow build may show one late)
 help_menu() {
   current_page || return 0
   on_screen "$MAIN"
-  xdotool windowraise "$MAIN" mousemove --window "$MAIN" 20 $(( (H - PAGE_H) / 2 )) sleep 0.1 click 1 2>/dev/null
+  xdotool windowraise "$MAIN" 2>/dev/null
+  reach "$MAIN" 20 $(( (H - PAGE_H) / 2 ))
+  xdotool mousemove --window "$MAIN" 20 $(( (H - PAGE_H) / 2 )) sleep 0.1 click 1 2>/dev/null
   wait_until 5 menu_open
   sleep 0.2
   rand 3
@@ -254,18 +316,25 @@ answers() {
 probe() {
   PROBES=$(( PROBES + 1 ))
   answers && return
-  evidence
   fail "the main window stopped answering ($STUCK)"
 }
-# What the program shows and does when it seems stuck, kept in the run's folder: its shown windows
-# (evidence.txt), the screen (screen.png) and the stacks of its threads (threads.txt, with gdb).
+# What the program shows and does when it seems stuck, kept in the run's folder once: its shown
+# windows and what each of its threads waits in (evidence.txt), the screen (screen.png) and the stacks
+# of its threads (threads.txt, with gdb).
+EVIDENCE=0
 evidence() {
-  local id
+  [ "$EVIDENCE" -eq 0 ] || return 0
+  EVIDENCE=1
+  local id task
   for id in $(xdotool search --all --onlyvisible --pid "$PID" 2>/dev/null); do
     echo "window $id \"$(xdotool getwindowname "$id" 2>/dev/null)\"" \
       "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' ')"
   done >"$RUN/evidence.txt"
   echo "keyboard focus: window $(xdotool getwindowfocus 2>/dev/null)" >>"$RUN/evidence.txt"
+  for task in /proc/"$PID"/task/*; do
+    echo "thread ${task##*/} $(cat "$task/comm" 2>/dev/null) state $(awk '{ print $3 }' "$task/stat" 2>/dev/null)" \
+      "waits in $(cat "$task/wchan" 2>/dev/null)"
+  done >>"$RUN/evidence.txt"
   import -window root "$RUN/screen.png" 2>/dev/null
   if command -v gdb >/dev/null; then
     timeout 120 gdb -p "$PID" -batch -ex 'thread apply all bt 30' >"$RUN/threads.txt" 2>&1
@@ -282,7 +351,6 @@ save_mix() {
   saved() { grep -qF "$(printf 'save\tSave Velbrin Mix file\tSettings.vlbx\t%s' "$file")" "$RUN/dialogs.log" &&
     [ -f "$file" ]; }
   if ! wait_until "$ANSWER_SECONDS" saved; then
-    evidence
     fail "a save through the dialog did not happen ($file)"
     return
   fi
@@ -313,7 +381,6 @@ load_mix() {
   if [ "$PAGE" = main ]; then press 624 283; else press 622 15; fi
   loaded() { grep -qF "$(printf 'open\tLoad Velbrin Mix file\t\t%s' "$file")" "$RUN/dialogs.log"; }
   if ! wait_until "$ANSWER_SECONDS" loaded; then
-    evidence
     fail "a load through the dialog did not happen ($file)"
     return
   fi
@@ -342,9 +409,9 @@ open_real() {  # open_real <about|save|load>
   local title
   title=$(real_title "$1")
   if [ "$1" = about ]; then
-    wait_until "$ANSWER_SECONDS" current_page || { evidence; return 1; }
+    wait_until "$ANSWER_SECONDS" current_page || return 1
   else
-    wait_until "$ANSWER_SECONDS" to_full_page || { evidence; return 1; }
+    wait_until "$ANSWER_SECONDS" to_full_page || return 1
   fi
   close_menus
   on_screen "$MAIN"
@@ -373,13 +440,17 @@ real_dialog() {
     rand "${#SAVED[@]}"
     file=${SAVED[R]}
   fi
-  # The line the dialog log gets when the dialog is answered (the About box's text holds $ABOUT).
+  # The line the dialog log gets when the dialog is answered (the About box's text holds $ABOUT), and
+  # the one it gets when a file dialog is cancelled.
   case "$kind" in
     about) line=$ABOUT ;;
     save) line=$(printf 'save\tSave Velbrin Mix file\tSettings.vlbx\t%s' "${file:-cancel}") ;;
     load) line=$(printf 'open\tLoad Velbrin Mix file\t\t%s' "${file:-cancel}") ;;
   esac
+  local cancel escapes=$ESCAPES cancels
+  cancel=${line%$'\t'*}$'\t'cancel
   before=$(count_lines "$line")
+  cancels=$(count_lines "$cancel")
   open_real "$kind" || { fail "a $kind dialog shown for real did not open"; return; }
   REAL=$(( REAL + 1 ))
   log "answer the real $kind dialog${file:+ with $file}"
@@ -391,8 +462,11 @@ real_dialog() {
       [ "$kind" = save ] && xdotool windowfocus "$DIALOG" sleep 0.2 key ctrl+a 2>/dev/null
       xdotool windowfocus "$DIALOG" sleep 0.2 type "$file" 2>/dev/null
       # The typed path may open the dialog's completion list (a window of the program's name that
-      # holds the keyboard): it goes first, or the Return is its.
+      # holds the keyboard): it goes first, or the Return is its. A slow build may still be taking
+      # the typed keys, and the list may close by itself meanwhile: it is given the time to.
       sleep 0.5
+      no_menu() { ! menu_open; }
+      wait_until 3 no_menu
       close_menus
       xdotool windowfocus "$DIALOG" sleep 0.3 key Return 2>/dev/null
     else
@@ -412,34 +486,53 @@ real_dialog() {
     if [ "$kind" = about ] && [ "$try" -eq 2 ]; then
       # The second time with the pointer: its OK button spans the bottom of the box.
       eval "$(xdotool getwindowgeometry --shell "$DIALOG" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=')"
+      reach "$DIALOG" $(( WIDTH / 2 )) $(( HEIGHT - 12 ))
       xdotool mousemove --window "$DIALOG" $(( WIDTH / 2 )) $(( HEIGHT - 12 )) sleep 0.2 click 1 2>/dev/null
     elif [ "$kind" = about ]; then
       xdotool windowfocus "$DIALOG" sleep 0.2 key Return 2>/dev/null
     else
       close_menus
       xdotool windowfocus "$DIALOG" sleep 0.2 key Escape 2>/dev/null
-      [ -z "$file" ] || { file="" line=${line%$'\t'*}$'\t'cancel; }
+      [ -z "$file" ] || { file="" line=$cancel before=$cancels; }
     fi
   done
-  wait_until "$ANSWER_SECONDS" closed || { evidence; fail "a real $kind dialog did not close when answered"; return; }
+  wait_until "$ANSWER_SECONDS" closed || { fail "a real $kind dialog did not close when answered"; return; }
   answered() { [ "$(count_lines "$line")" -gt "$before" ]; }
+  # An Escape for a completion list that closed by itself just before reaches the dialog: the soak
+  # cancelled it.
+  if [ -n "$file" ] && [ "$ESCAPES" -gt "$escapes" ]; then
+    cancelled() { [ "$(count_lines "$cancel")" -gt "$cancels" ]; }
+    either() { answered || cancelled; }
+    wait_until "$ANSWER_SECONDS" either
+    if ! answered && cancelled; then
+      log "the Escape for the completion list cancelled the real $kind dialog"
+      file="" line=$cancel before=$cancels
+    fi
+  fi
   wait_until "$ANSWER_SECONDS" answered || { fail "a real $kind dialog's answer did not arrive ($line)"; return; }
+  # The answer is logged when the dialog returns, before the save it asked for.
   if [ "$kind" = save ] && [ -n "$file" ]; then
-    valid_mix "$file" || fail "a mix saved through the real dialog is not valid ($file)"
+    wait_until "$ANSWER_SECONDS" valid_mix "$file" ||
+      { fail "a mix saved through the real dialog is not there or not valid ($file)"; return; }
     SAVED+=("$file")
   fi
 }
 
 # --- the unit ---
+# The connection-lost window comes and goes with the unit: it is waited for, so that it does not show
+# up over a spot between the check that the spot is free and the press there.
+LOST_TITLE='^FireWire Connection Lost$'
 plug_cycle() {
   log "$([ "$PLUGGED" -eq 1 ] && echo unplug || echo plug)"
   if [ "$PLUGGED" -eq 1 ]; then
     control unplug || fail "the unit could not be unplugged"
     PLUGGED=0 UNPLUGGED_AT=$ACTIONS
+    wait_until 10 has_window "$PID" "$LOST_TITLE" || log "the connection-lost window did not show within 10 s"
   else
     control plug || fail "the unit could not be plugged back"
     PLUGGED=1
     CYCLES=$(( CYCLES + 1 ))
+    wait_until 10 no_window "$PID" "$LOST_TITLE" || log "the connection-lost window stayed for 10 s"
   fi
 }
 
@@ -480,7 +573,8 @@ report() {
   REPORTED=1
   echo "soak: $ACTIONS actions in $(( $(now) - START )) s ($CLICKS clicks, $DRAGS drags, $MOVES window moves," \
     "$LAYOUTS layout switches, $PANELS panel toggles, $MENUS Help menus, $SAVES saves, $LOADS loads of which" \
-    "$DAMAGED damaged, $REAL real dialogs, $RETRIES answers given again), $CYCLES unplug/replug cycles, $PROBES answer checks, $REPORTS" \
+    "$DAMAGED damaged, $REAL real dialogs, $RETRIES answers given again, $COVERED covered spots uncovered)," \
+    "$CYCLES unplug/replug cycles, $PROBES answer checks, $REPORTS" \
     "sanitizer reports, resident memory $(( RSS_START / 1024 )) MiB at start, $(( RSS_LATE / 1024 )) MiB at" \
     "two thirds, $(( RSS_END / 1024 )) MiB at the end, $(( RSS_PEAK / 1024 )) MiB at most, seed $SEED, program $PROGRAM"
   if [ "$FAILED" -ne 0 ]; then

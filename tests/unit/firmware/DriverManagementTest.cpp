@@ -1,10 +1,16 @@
 #include "FirmwareFixture.h"
 
+#include "platform/SystemPrivilegedRunner.h"
 #include "platform/helper/ChildProcess.h"
 #include "platform/helper/LineChannel.h"
+#include "support/TempFolder.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -137,6 +143,63 @@ TEST_F(DriverManagementTest, WithoutRightsNothingIsOpened)
     EXPECT_EQ(raw.OpenDevices(), 0);
 }
 
+std::string BuiltFile(const std::string& name)
+{
+    const char* dir = getenv("VELBRIN_BINARY_DIR");
+    return std::string(dir ? dir : VELBRIN_BUILD_DIR) + "/" + name;
+}
+
+// The real privileged runner and helper (the tests' build, started directly, with a stand-in for the
+// driver tool), whose helper ends after a second without a request. Every block of the image times
+// out, and each virtual second of the engine's waits takes 50 ms: the unload and the reload are
+// seconds apart.
+TEST_F(DriverManagementTest, AnUpdateThatOutlastsTheHelpersIdleBoundLoadsTheDriversAgain)
+{
+    TempFolder folder;
+    const std::string toolLog = folder / "tool.log";
+    std::ofstream(folder / "modprobe") << "#!/bin/sh\necho \"$*\" >>" << toolLog << "\n";
+    chmod((folder / "modprobe").c_str(), 0755);
+    const std::string helper = folder / DriverHelper::kProgramName;
+    std::filesystem::copy_file(BuiltFile("tests/velbrin-driver-helper-test"), helper);
+    chmod(helper.c_str(), 0755);
+    SystemPrivilegedRunner::Config config;
+    config.pkexec.clear();
+    config.helper = helper;
+    config.tool = folder / "modprobe";
+    config.commandMs = 5000;
+    config.idleMs = 1000;
+    config.helperOwner = geteuid();
+    SystemPrivilegedRunner helperRunner(config);
+    static SimClock slow(20);  // outlives the bus's ticker, which may still be reading it
+    struct Restore {
+        std::function<void()> undo;
+        ~Restore() { undo(); }
+    } restore{[this] {
+        updater.reset();  // its rights come from the runner that goes with this test
+        SetClock(&clock);
+        SetPrivilegedRunner(&runner);
+    }};
+    SetPrivilegedRunner(&helperRunner);
+    SetClock(&slow);
+
+    const int blocks = 40;
+    const FirmwareFile image = FirmwareFile::Build({{kImageMain, blocks * 1024, 0x20000000}});
+    for (int n = 1; n <= blocks; ++n)
+        unit.flash.Script(kSimFlashBlock, n, SimFlashFault::CorruptEcho);
+    ASSERT_EQ(updater->Update(image.bytes.data(), uint32_t(image.bytes.size())), 0) << helperRunner.Error();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(updater->RunUpdate(), 0);
+    EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2 * config.idleMs));
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "TIMEOUT!"), blocks);
+    EXPECT_TRUE(updater->DriversLoaded()) << helperRunner.Error();
+    std::vector<std::string> toolLines;
+    std::ifstream in(toolLog);
+    for (std::string line; std::getline(in, line);)
+        toolLines.push_back(line);
+    EXPECT_EQ(toolLines, (std::vector<std::string>{"-r -- snd-velbrin-remote", "-r -- snd-velbrin", "-- snd-velbrin",
+                                                   "-- snd-velbrin-remote"}));
+}
+
 TEST(FirmwareUpdaterInstance, TheGlobalEngineStartsIdle)
 {
     FirmwareUpdater& updater = GetFirmwareUpdater();
@@ -152,8 +215,7 @@ TEST(FirmwareUpdaterInstance, TheGlobalEngineStartsIdle)
 // and loads the drivers again instead of dying in the clock, the bus or the runner.
 TEST(FirmwareUpdaterInstance, TheGlobalEngineLoadsTheDriversAgainAtExit)
 {
-    const char* dir = getenv("VELBRIN_BINARY_DIR");
-    const std::string probe = std::string(dir ? dir : VELBRIN_BUILD_DIR) + "/tests/probe_firmware_exit";
+    const std::string probe = BuiltFile("tests/probe_firmware_exit");
     int out[2];
     ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
     const int none = open("/dev/null", O_RDONLY | O_CLOEXEC);

@@ -151,6 +151,30 @@ TEST_F(SystemPrivilegedRunnerTest, ACommandPastItsBoundIsEndedOnThePrivilegedSid
     EXPECT_EQ(runner.RunDriverCommand(DriverAction::Load, "snd-a"), 0);
 }
 
+// The helper lingers as root no longer than its idle bound after its program stopped asking; an
+// update that goes on keeps it.
+TEST_F(SystemPrivilegedRunnerTest, KeptAliveTheHelperOutlastsItsIdleBoundAndSilentItEnds)
+{
+    SystemPrivilegedRunner::Config c = Config();
+    c.idleMs = 400;
+    SystemPrivilegedRunner runner(c);
+    ASSERT_TRUE(runner.Authorize()) << runner.Error();
+    const pid_t helper = Pid("helper.pid");
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(4 * c.idleMs)) {
+        EXPECT_TRUE(runner.KeepAlive()) << runner.Error();
+        usleep(20000);
+    }
+    EXPECT_EQ(runner.RunDriverCommand(DriverAction::Load, "snd-a"), 0) << runner.Error();
+    EXPECT_EQ(Lines("tool.log"), (std::vector<std::string>{"-- snd-a"})) << "a keep-alive runs nothing";
+
+    usleep(3 * c.idleMs * 1000);
+    EXPECT_EQ(runner.RunDriverCommand(DriverAction::Load, "snd-a"), -1);
+    EXPECT_EQ(runner.Error(), "The driver helper stopped answering");
+    EXPECT_TRUE(Gone(helper));
+    EXPECT_FALSE(runner.KeepAlive());
+}
+
 struct RefusalCase {
     const char* what;
     const char* pkexecBody;  // the stand-in's script, or nullptr for no pkexec at all
@@ -195,7 +219,8 @@ TEST_F(SystemPrivilegedRunnerTest, TheHelperCarriesOutOnlyTheDriverCommandsOfIts
     const std::pair<const char*, int> requests[] = {
         {"unload snd_x-1", 0}, {"load fails-y", 3},       {"unload", -1},          {"unload a;b", -1},
         {"load --all", -1},    {"load x y", -1},          {"reboot", -1},          {"unload  x", -1},
-        {"Load x", -1},        {"load /lib/x.ko", -1},    {"unload x\r", -1},
+        {"Load x", -1},        {"load /lib/x.ko", -1},    {"unload x\r", -1},      {"alive", 0},
+        {"alive x", -1},
     };
     for (const auto& r : requests)
         EXPECT_EQ(helper.Handle(r.first), r.second) << r.first;
