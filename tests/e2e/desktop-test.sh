@@ -12,11 +12,9 @@ RESOURCES=$(realpath "$2")
 CASE=$3
 WM=$4
 . "$(dirname "$0")/lib.sh"
-export NO_AT_BRIDGE=1 GDK_BACKEND=x11 GSETTINGS_BACKEND=memory
-# A runtime folder of its own: the single-copy lock and the open-request socket live there, and cases
-# run side by side.
-export XDG_RUNTIME_DIR=$WORK/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+# lib.sh gives each case a runtime folder of its own (the one-copy lock and the open-request socket),
+# so cases run side by side.
+export GSETTINGS_BACKEND=memory
 
 MAIN_W=640 MAIN_H=404
 LOST='^FireWire Connection Lost$'
