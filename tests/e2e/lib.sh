@@ -241,20 +241,27 @@ set_mix_word() {  # set_mix_word <file> <index> <value>
   mv "$file.new" "$file"
 }
 
-# --- an X display of its own with a window manager on it, for what only a window manager does
-# (placement, stacking, focus, minimising). own_display_with_wm <openbox|metacity> sets DISPLAY.
+# --- X displays of a case's own
+# own_display: an Xvfb of the case's own, for a case that ends it under the program or puts a window
+# manager on it. Sets DISPLAY and DISPLAY_PID.
+# It runs with -noreset. Without it the server resets when its last client leaves, and drops any client
+# still in its connection handshake: a poll (xprop, xdotool) that ends while the window manager or the
+# program is connecting makes that one fail to open the display (4 of 150 starts on a loaded machine;
+# 0 of 150 with -noreset).
+own_display() {
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$WORK/xvfb-display" >"$WORK/xvfb.log" 2>&1 &
+  DISPLAY_PID=$!
+  PIDS+=("$DISPLAY_PID")
+  wait_until 10 test -s "$WORK/xvfb-display" || { fail "Xvfb did not start"; return 1; }
+  export DISPLAY=:$(head -1 "$WORK/xvfb-display")
+}
+# own_display_with_wm <openbox|metacity>: one with a window manager on it, for what only a window
+# manager does (placement, stacking, focus, minimising).
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-# Every Xvfb here runs with -noreset. Without it the server resets when its last client leaves, and drops
-# any client still in its connection handshake: a poll (xprop, xdotool) that ends while the window
-# manager or the program is connecting makes that one fail to open the display (4 of 150 starts on a
-# loaded machine; 0 of 150 with -noreset).
 own_display_with_wm() {
   local wm=$1
   command -v "$wm" >/dev/null || { fail "no window manager: $wm is not installed (scripts/install-deps)"; return 1; }
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-  PIDS+=("$!")
-  wait_until 10 test -s "$WORK/display" || { fail "Xvfb did not start"; return 1; }
-  export DISPLAY=:$(head -1 "$WORK/display")
+  own_display || return 1
   # In a process group of its own: metacity runs under a session bus of its own, and the group goes with
   # the test.
   case "$wm" in
@@ -301,13 +308,3 @@ outer_rect() {
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 # The window has the keyboard focus.
 active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$(( $1 ))" ]; }
-
-# An X display of its own (Xvfb, no window manager), for a case that ends it under the program. Sets
-# DISPLAY and DISPLAY_PID.
-own_display() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$WORK/own-display" >"$WORK/own-xvfb.log" 2>&1 &
-  DISPLAY_PID=$!
-  PIDS+=("$DISPLAY_PID")
-  wait_until 10 test -s "$WORK/own-display" || { fail "Xvfb did not start"; return 1; }
-  export DISPLAY=:$(head -1 "$WORK/own-display")
-}
