@@ -26,6 +26,8 @@ void DefaultMix::SetDefaultMixPath()
 
 void DefaultMix::SetCommandLinePath(const std::string& path)
 {
+    if (path.empty())
+        return;
     m_path = path;
     m_silent = false;
 }
@@ -92,13 +94,13 @@ bool DefaultMix::SaveSession(const std::string& path, const std::string& text)
     std::string session;
     if (!MakeFolderFor(sessions.FirstChoice(path), why)) {
         why = sessions.FirstChoice(path) + ": " + why;
-    } else if (!(session = sessions.Choose(path, why)).empty()) {
+    } else if (!(session = sessions.Reserve(path, why)).empty()) {
         if (m_mix.SaveMixFile(session, MixFile::kMagic)) {
-            sessions.Claim(session, path);
             ShowError(text + "This session's mix was saved as " + session + ".");
             return true;
         }
         why = m_mix.SaveError();
+        SessionFiles::Release(session);
     }
     ShowError(text + "The session file could not be written either.\n\n" + why +
               "\n\nThis session's mix is not saved.");
@@ -133,5 +135,5 @@ void DefaultMix::ShowNotSaved(const std::string& why)
 
 void DefaultMix::ShowError(const std::string& text)
 {
-    m_messages.ShowMessage(text, "Error", MessageStyle::Ok | MessageStyle::IconError);
+    m_messages.ShowMessage(text, "Error", MessageStyle::Ok | MessageStyle::IconError | MessageStyle::KeepUntilSeen);
 }

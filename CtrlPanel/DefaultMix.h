@@ -3,14 +3,16 @@
 // configuration folder (UserConfigFolder, "VelbrinControl"), or a file named on the command line in
 // its place. GUI thread only.
 //
-// Nothing the user saved is replaced at exit without a copy, no file this session has not seen as it
-// is is replaced at all, and the session's mix is never dropped without a word. The mix goes to the
-// file's session file (SessionFiles, in the default mix's folder), the file staying as it is, and a box
-// says where and why, when the file:
+// Nothing the user saved is replaced at exit without a copy, no file whose bytes this session has not
+// seen is replaced at all, and the session's mix is never dropped without a word. The mix goes to a
+// session file of its own (SessionFiles, in the default mix's folder), the file staying as it is, and a
+// box says where and why, when the file:
 // - could not be read at start-up (a box says so then too), or was a command-line file that was
 //   rejected, or a rejected default mix whose "<file>.bak" could not be made;
-// - was changed, replaced or made by someone else while the session ran;
+// - holds other bytes than the session last read or wrote there, or was made while the session ran;
 // - cannot be written (the box names the file and the reason).
+// The boxes at exit are kept until seen (MessageStyle::KeepUntilSeen): one that no one could see, after
+// a quit by signal or a lost display, is shown at the next start.
 // The mix is dropped only when its session file cannot be written either, and the box says so.
 //
 // A command-line file that brings no mix at start-up (missing, unreadable, rejected) leaves the session
@@ -33,7 +35,8 @@ public:
 
     // Sets the path to the default mix when it is still empty (the folder is created when missing).
     void SetDefaultMixPath();
-    // The file named on the command line replaces the path; its load shows its errors.
+    // The file named on the command line replaces the path; its load shows its errors. An empty name
+    // names no file: the default mix stays.
     void SetCommandLinePath(const std::string& path);
     // Nothing is written at exit (a second copy of the program was refused).
     void DisableWriteOnExit() { m_writeOnExit = false; }
@@ -52,7 +55,7 @@ public:
     // be written anywhere.
     bool SaveAtExit();
 
-    // The first choice of session file for the file at path: "<name>.session-<8 hex digits>.vlbx" in
+    // The first name for a session file of the file at path: "<name>.session-<8 hex digits>.vlbx" in
     // the default mix's folder (beside the file when there is none), the digits made from the file's
     // full path.
     std::string SessionFile(const std::string& path) const;
@@ -60,7 +63,7 @@ public:
 private:
     // Writes to path; when that cannot be done, to path's session file. Failures are shown.
     bool SaveTo(const std::string& path);
-    // Writes the mix to the session file of the file at path and shows text followed by where the mix
+    // Writes the mix to a new session file of the file at path and shows text followed by where the mix
     // went, or why it could not go there.
     bool SaveSession(const std::string& path, const std::string& text);
     std::string SessionFolder(const std::string& path) const;

@@ -4,6 +4,8 @@
 #include "platform/FileDialogSink.h"
 #include "platform/MessageSink.h"
 
+#include <cctype>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 #include <utility>
@@ -13,6 +15,18 @@ namespace {
 const char* const kWildcard = "Velbrin Mix file (*.vlbx)|*.[vV][lL][bB][xX]";
 const char* const kExtension = ".vlbx";
 const char* const kSaveMessage = "Save Velbrin Mix file";
+
+// Whether name ends in ".vlbx", in any case.
+bool HasExtension(const std::string& name)
+{
+    const size_t length = strlen(kExtension);
+    if (name.size() < length)
+        return false;
+    for (size_t i = 0; i < length; ++i)
+        if (tolower(static_cast<unsigned char>(name[name.size() - length + i])) != kExtension[i])
+            return false;
+    return true;
+}
 
 // Splits path into its folder and its name.
 std::pair<std::string, std::string> Split(const std::string& path)
@@ -41,10 +55,15 @@ bool MixDialogs::OnSaveMix(uint32_t magic)
     while (true) {
         if (!m_files.AskPath(request, path))
             return false;
-        const auto [folder, name] = Split(path);
-        if (name.empty() || name.find('.') != std::string::npos)
+        auto [folder, name] = Split(path);
+        if (name.empty() || HasExtension(name))
             break;
-        // The dialog confirmed the name as typed; the name saved to is confirmed here.
+        // The dialog confirmed the name as typed; the name saved to is confirmed here. A point at the end
+        // was the start of the extension.
+        if (name.back() == '.') {
+            name.pop_back();
+            path.pop_back();
+        }
         path += kExtension;
         struct stat info;
         if (lstat(path.c_str(), &info) != 0 ||

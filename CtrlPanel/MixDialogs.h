@@ -17,8 +17,8 @@ public:
 
     // Asks for a file ("Settings.vlbx" offered, overwriting confirmed) and saves to it; a failed save
     // shows "Could not save the mix file." with the file and the reason. True when the file was written.
-    // A name without a point gets ".vlbx"; when that names something that exists, the user confirms its
-    // replacement (Yes/No) or is asked again. Both dialogs show mix files whatever the case of ".vlbx".
+    // A name that does not end in ".vlbx" (in any case) gets it, in place of a point at its end; when
+    // that names something that exists, the user confirms its replacement (Yes/No) or is asked again. Both dialogs show mix files whatever the case of ".vlbx".
     bool OnSaveMix(uint32_t magic);
     // Asks for a file and loads it with messages shown. NotOpened when no file was chosen or it cannot
     // be opened (nothing is shown then); Loaded when its values were applied.

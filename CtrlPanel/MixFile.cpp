@@ -203,6 +203,10 @@ bool MixFile::KeepBackup(const std::string& path)
         unlink(temporary.c_str());
         return Failed(backup, std::string("cannot replace the file: ") + strerror(error), true);
     }
+    // The second name changed the file's change time, not the file: it stays the one this process saw.
+    const auto seen = m_seen.find({info.st_dev, info.st_ino});
+    if (seen != m_seen.end() && seen->second == Stamp(info) && stat(path.c_str(), &info) == 0)
+        Remember(info);
     DebugLog("  rejected mix file kept as %s\n", backup.c_str());
     return true;
 }
@@ -241,6 +245,14 @@ void MixFile::Remember(const struct stat& info)
     m_seen[{info.st_dev, info.st_ino}] = Stamp(info);
 }
 
+void MixFile::RememberBytes(const std::string& key, const std::vector<uint8_t>* bytes)
+{
+    if (bytes)
+        m_bytes[key] = *bytes;
+    else
+        m_bytes.erase(key);
+}
+
 MixFile::Seen MixFile::SeenAt(const std::string& path) const
 {
     struct stat info;
@@ -249,7 +261,22 @@ MixFile::Seen MixFile::SeenAt(const std::string& path) const
     if (!S_ISREG(info.st_mode))
         return Seen::Unknown;
     const auto seen = m_seen.find({info.st_dev, info.st_ino});
-    return seen != m_seen.end() && seen->second == Stamp(info) ? Seen::Same : Seen::Other;
+    if (seen != m_seen.end() && seen->second == Stamp(info))
+        return Seen::Same;
+    // Touched, its mode or links changed, an attribute added, or saved again by something else: the
+    // same file as long as it holds the bytes this process last read or wrote there.
+    const auto bytes = m_bytes.find(Key(path));
+    if (bytes == m_bytes.end() || off_t(bytes->second.size()) != info.st_size)
+        return Seen::Other;
+    int error = 0;
+    FILE* file = OpenRegularFile(path, error);
+    if (!file)
+        return Seen::Other;
+    std::vector<uint8_t> now(bytes->second.size() + 1);
+    const size_t got = fread(now.data(), 1, now.size(), file);
+    fclose(file);
+    now.resize(got);
+    return now == bytes->second ? Seen::Same : Seen::Other;
 }
 
 bool MixFile::Failed(const std::string& file, const std::string& reason, bool backup)
@@ -275,12 +302,14 @@ bool MixFile::SaveMixFile(const std::string& path, uint32_t magic)
     }
     if (m_store)
         m_store();
-    if (!WriteMix(magic, kVersion, file) || !file.Commit())
+    std::vector<uint8_t> image = BuildMixImage(magic, kVersion);
+    if (!file.Write(image.data(), image.size()) || !file.Commit())
         return Failed(file.Target(), file.Error(), false);
     m_rejected.erase(key);
     struct stat info;
     if (stat(path.c_str(), &info) == 0)
         Remember(info);
+    RememberBytes(Key(path), &image);
     return true;
 }
 
@@ -300,10 +329,18 @@ MixLoadResult MixFile::LoadMixFile(const std::string& path, bool silent, uint32_
     struct stat info;
     if (fstat(fileno(file), &info) == 0)
         Remember(info);
-    const MixLoadResult result = ReadMix(magic, kVersion, file, silent);
-    fclose(file);
-
     const std::string key = Key(path);
+    std::vector<uint8_t> data;
+    size_t size = 0;
+    const bool read = ReadImage(file, data, size);
+    fclose(file);
+    RememberBytes(key, read && data.size() == size ? &data : nullptr);
+    MixLoadResult result = MixLoadResult::Corrupt;
+    if (read)
+        result = ReadMixImage(magic, kVersion, data.data(), size, silent);
+    else
+        Report(result, silent);
+
     if (result == MixLoadResult::Loaded) {
         m_rejected.erase(key);
         m_backupDue.erase(key);
@@ -318,20 +355,25 @@ MixLoadResult MixFile::LoadMixFile(const std::string& path, bool silent, uint32_
 
 MixLoadResult MixFile::ReadMix(uint32_t magic, uint32_t version, FILE* file, bool silent)
 {
-    long size = -1;
+    std::vector<uint8_t> data;
+    size_t size = 0;
+    if (!ReadImage(file, data, size)) {
+        Report(MixLoadResult::Corrupt, silent);
+        return MixLoadResult::Corrupt;
+    }
+    return ReadMixImage(magic, version, data.data(), size, silent);
+}
+
+bool MixFile::ReadImage(FILE* file, std::vector<uint8_t>& data, size_t& size) const
+{
+    long end = -1;
     if (fseek(file, 0, SEEK_END) == 0)
-        size = ftell(file);
-    if (size < 0 || fseek(file, 0, SEEK_SET) != 0) {
-        Report(MixLoadResult::Corrupt, silent);
-        return MixLoadResult::Corrupt;
-    }
-    const size_t bytes = size_t(size);
-    std::vector<uint8_t> data(ReadableBytes(bytes));
-    if (fread(data.data(), 1, data.size(), file) != data.size()) {
-        Report(MixLoadResult::Corrupt, silent);
-        return MixLoadResult::Corrupt;
-    }
-    return ReadMixImage(magic, version, data.data(), bytes, silent);
+        end = ftell(file);
+    if (end < 0 || fseek(file, 0, SEEK_SET) != 0)
+        return false;
+    size = size_t(end);
+    data.resize(ReadableBytes(size));
+    return fread(data.data(), 1, data.size(), file) == data.size();
 }
 
 size_t MixFile::ReadableBytes(size_t size) const

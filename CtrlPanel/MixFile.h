@@ -11,8 +11,9 @@
 // named on the command line at exit (WasRejected), and a silently loaded (default) mix that was
 // rejected is kept as "<path>.bak" (a second name of the same file, never a copy of a large one) before
 // the first save over it. A successful save forgets both. Every file read or written is remembered by
-// its identity (device, inode) and times and size, so the application can tell whether the file at a
-// path is still the one this process last saw there (Seen). GUI thread only.
+// its identity (device, inode), times and size, and its bytes, so the application can tell whether the
+// file at a path still holds what this process last read or wrote there (Seen): a change of its times,
+// mode, links or attributes, or the same bytes saved again, is not a change. GUI thread only.
 
 #include "CtrlPanel/MixFileCheck.h"
 
@@ -82,8 +83,8 @@ public:
     bool WasRejected(const std::string& path) const;
     enum class Seen {
         Missing,  // nothing is at path
-        Same,     // the regular file this process last read or wrote, unchanged since
-        Other,    // a regular file this process has not seen as it is now
+        Same,     // a regular file with the bytes this process last read or wrote there
+        Other,    // a regular file this process has not seen as it is now (other bytes, or unreadable)
         Unknown,  // anything else (not a regular file, or path cannot be looked up)
     };
     Seen SeenAt(const std::string& path) const;
@@ -101,6 +102,12 @@ private:
     bool KeepBackup(const std::string& path);
     bool CopyBackup(const std::string& path, const std::string& backup);
     void Remember(const struct stat& info);
+    // The bytes last read or written at the file key names; null: not known (only a large file's head
+    // was read).
+    void RememberBytes(const std::string& key, const std::vector<uint8_t>* bytes);
+    // The bytes read of the file: all of it, or its header when it is larger than any mix file; size
+    // its size. False when it could not be read.
+    bool ReadImage(FILE* file, std::vector<uint8_t>& data, size_t& size) const;
     // Records why a save failed; false.
     bool Failed(const std::string& file, const std::string& reason, bool backup);
 
@@ -112,6 +119,8 @@ private:
     std::set<std::string> m_backupDue;
     // (device, inode) -> modification time, change time and size, as last read or written.
     std::map<std::pair<dev_t, ino_t>, std::vector<int64_t>> m_seen;
+    // The file a path names (Key) -> its bytes as last read or written.
+    std::map<std::string, std::vector<uint8_t>> m_bytes;
     std::string m_saveError;
     std::string m_loadError;
     bool m_backupFailed = false;

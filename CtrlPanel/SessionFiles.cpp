@@ -1,12 +1,8 @@
 #include "CtrlPanel/SessionFiles.h"
 
-#include "CtrlPanel/MixFile.h"
-#include "platform/AtomicFile.h"
-#include "platform/ByteOrder.h"
-#include "platform/DebugLog.h"
-
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -17,8 +13,6 @@ namespace {
 constexpr const char* kExtension = ".vlbx";
 // The longest file name most file systems take.
 constexpr size_t kMaxName = 255;
-// An index larger than this is not read (as if there were none: no session file is written over).
-constexpr off_t kMaxIndexSize = 1 << 20;
 
 // 32-bit FNV-1a.
 uint32_t Hash(const std::string& text)
@@ -34,28 +28,6 @@ std::string FullPath(const std::string& path)
     std::error_code error;
     std::filesystem::path file = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
     return error ? path : file.string();
-}
-
-// True when something is at path: anything, a dangling link included.
-bool Exists(const std::string& path)
-{
-    struct stat info;
-    return lstat(path.c_str(), &info) == 0 || errno != ENOENT;
-}
-
-// True when path is a regular file that begins as this program's mix files do.
-bool IsMixFile(const std::string& path)
-{
-    struct stat info;
-    if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
-    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    uint8_t head[8];
-    const bool read8 = read(fd, head, sizeof head) == ssize_t(sizeof head);
-    close(fd);
-    return read8 && GetLE32(head) == MixFile::kMagic && GetLE32(head + 4) == MixFile::kVersion;
 }
 
 }  // namespace
@@ -89,65 +61,28 @@ std::string SessionFiles::FirstChoice(const std::string& path) const
     return NameFor(FullPath(path), 1);
 }
 
-std::string SessionFiles::Choose(const std::string& path, std::string& error) const
+std::string SessionFiles::Reserve(const std::string& path, std::string& error) const
 {
     const std::string full = FullPath(path);
-    const std::map<std::string, std::string> index = ReadIndex();
     for (int n = 1; n <= kMaxNames; ++n) {
         const std::string session = NameFor(full, n);
-        if (!Exists(session))
+        const int fd = open(session.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            close(fd);
             return session;
-        const auto held = index.find(std::filesystem::path(session).filename().string());
-        if (held != index.end() && held->second == full && IsMixFile(session))
-            return session;
+        }
+        if (errno != EEXIST) {
+            error = session + ": cannot create the file: " + strerror(errno);
+            return {};
+        }
     }
     error = "every name for a session file of " + full + " in " + m_folder + " is taken";
     return {};
 }
 
-bool SessionFiles::Claim(const std::string& session, const std::string& path) const
+void SessionFiles::Release(const std::string& session)
 {
-    std::map<std::string, std::string> index = ReadIndex();
-    for (auto entry = index.begin(); entry != index.end();)
-        entry = Exists(m_folder + "/" + entry->first) ? std::next(entry) : index.erase(entry);
-    index[std::filesystem::path(session).filename().string()] = FullPath(path);
-    std::string bytes;
-    for (const auto& [name, full] : index) {
-        bytes.append(name).push_back('\0');
-        bytes.append(full).push_back('\0');
-    }
-    AtomicFile file(m_folder + "/" + kIndexName);
-    file.LimitMode(0600);
-    if (file.Open() && file.Write(bytes.data(), bytes.size()) && file.Commit())
-        return true;
-    DebugLog("  session files: index not written: %s\n", file.Error().c_str());
-    return false;
-}
-
-std::map<std::string, std::string> SessionFiles::ReadIndex() const
-{
-    std::map<std::string, std::string> index;
-    const std::string path = m_folder + "/" + kIndexName;
-    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return index;
     struct stat info;
-    std::string bytes;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxIndexSize) {
-        bytes.resize(size_t(info.st_size));
-        size_t got = 0;
-        for (ssize_t n; got < bytes.size() && (n = read(fd, &bytes[got], bytes.size() - got)) > 0;)
-            got += size_t(n);
-        bytes.resize(got);
-    }
-    close(fd);
-    for (size_t at = 0;;) {
-        const size_t nameEnd = bytes.find('\0', at);
-        const size_t pathEnd = nameEnd == std::string::npos ? nameEnd : bytes.find('\0', nameEnd + 1);
-        if (pathEnd == std::string::npos)
-            break;
-        index[bytes.substr(at, nameEnd - at)] = bytes.substr(nameEnd + 1, pathEnd - nameEnd - 1);
-        at = pathEnd + 1;
-    }
-    return index;
+    if (lstat(session.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0)
+        unlink(session.c_str());
 }

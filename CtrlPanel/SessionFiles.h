@@ -4,35 +4,29 @@
 // digits made from the full path of the file the mix belongs to, then "<name>.session-<digits>-<n>.vlbx"
 // for n = 2, 3, ... ("<name>" is the file's name without ".vlbx", cut to keep the name within 255 bytes).
 //
-// A session file is written over only by a later session of the same file: the index file in the
-// folder (kIndexName: pairs of session file name and full path, each ended by a NUL) names the file each
-// session file holds the mix of. A name that another file's session holds, that the index does not name,
-// or that anything but a mix file takes, is passed over. GUI thread only.
+// Every session that needs one gets a session file of its own: a name that anything takes (an earlier
+// session's mix, whatever file) is passed over, and the name chosen is made at once, empty, so nothing
+// else takes it before the mix is written over it. GUI thread only.
 
-#include <map>
 #include <string>
 
 class SessionFiles {
 public:
-    static constexpr const char* kIndexName = "session-files.index";
     // The names tried for one file.
-    static constexpr int kMaxNames = 100;
+    static constexpr int kMaxNames = 1000;
 
     explicit SessionFiles(std::string folder);
 
     // The first name for the file at path, whatever is there now.
     std::string FirstChoice(const std::string& path) const;
-    // The session file that the mix of the file at path may go to; empty, with error set, when all
-    // kMaxNames are taken.
-    std::string Choose(const std::string& path, std::string& error) const;
-    // Notes in the index that session holds the mix of the file at path (entries whose session file is
-    // gone are dropped); false when the index could not be written.
-    bool Claim(const std::string& session, const std::string& path) const;
+    // Makes the first free session file of the file at path, empty, and returns its name; empty, with
+    // error set, when none could be made (all kMaxNames taken, or the folder cannot be written).
+    std::string Reserve(const std::string& path, std::string& error) const;
+    // Removes a session file that Reserve made and no mix was written to (it is still empty).
+    static void Release(const std::string& session);
 
 private:
     std::string NameFor(const std::string& fullPath, int n) const;
-    // Session file name -> full path of the file whose mix it holds.
-    std::map<std::string, std::string> ReadIndex() const;
 
     std::string m_folder;
 };

@@ -21,6 +21,7 @@
 #include "platform/TerminationSignals.h"
 #include "platform/sim/SimBackends.h"
 #include "platform/wx/DesktopLaunch.h"
+#include "platform/wx/DesktopSetup.h"
 #include "platform/wx/DialogSinks.h"
 #include "platform/wx/DisplayLoss.h"
 #include "platform/wx/LaunchStartupId.h"
@@ -31,6 +32,8 @@ namespace {
 constexpr const char* kCaption = "VelbrinControl";
 // How long a second launch waits for the running copy to take its file.
 constexpr int kHandOverWaitMs = 5000;
+// Before what the last session could not show.
+constexpr const char* kUnseenText = "When the program last ended, no one could see this message:\n\n";
 // How often a request to quit looks again whether the dialogs it ended have unwound.
 constexpr int kQuitRetryMs = 50;
 
@@ -61,7 +64,12 @@ bool VelbrinControlApp::Initialize(int& argc, wxChar** argv)
 {
     // The toolkit reports a missing display through its log, in a box that cannot open without one.
     wxLog::EnableLogging(false);
-    if (wxApp::Initialize(argc, argv))
+    bool started;
+    {
+        const ToolkitStartWithoutGl withoutGl;
+        started = wxApp::Initialize(argc, argv);
+    }
+    if (started)
         return true;
     fprintf(stderr, "%s: %s\n", kCaption, DisplayLoss::MissingText().c_str());
     return false;
@@ -105,7 +113,7 @@ bool VelbrinControlApp::OnInit()
         fprintf(stderr, "VelbrinControl: VELBRIN_SIM_SCENARIO names no scenario (present, absent, old-firmware)\n");
         return false;
     }
-    m_signals = std::make_unique<TerminationSignals>([this] { RequestExit(); });
+    m_signals = std::make_unique<TerminationSignals>(kCaption, [this] { RequestExit(); });
     m_displayLoss = std::make_unique<DisplayLoss>([this](const std::string& display) { EndWithoutDisplay(display); });
     m_power = LogindPowerNotifier::OnSystemBus();
     m_power->SetSleepHandler([this] { CloseUnitForSleep(); });
@@ -122,6 +130,15 @@ void VelbrinControlApp::StartUp()
         CallAfter([this, resourceReport] {
             if (!m_exitStarted)
                 m_messages->ShowMessage(resourceReport, kCaption, MessageStyle::Ok | MessageStyle::IconWarning);
+        });
+    // What the last session had to say about its mix while no one could see it (a quit by a signal, a
+    // lost display): once, over the main window.
+    const std::string unseen = m_sinks->TakeUnseen();
+    if (!unseen.empty())
+        CallAfter([this, unseen] {
+            if (!m_exitStarted)
+                m_messages->ShowMessage(kUnseenText + unseen, "Error",
+                                        MessageStyle::Ok | MessageStyle::IconError | MessageStyle::KeepUntilSeen);
         });
     m_core = std::make_unique<AppCore>(*this);
     m_core->Build();
@@ -238,6 +255,9 @@ int VelbrinControlApp::OnExit()
     DestroyFrames();
     m_exitSaveStarted = true;
     m_mixFiles->SaveAtExit();
+    // Signals held while the mix was written may end the rest at once.
+    if (m_signals)
+        m_signals->ExitSaved();
     m_core->TearDown();
     SetUserNotifier(nullptr);
     return wxApp::OnExit();
@@ -263,6 +283,7 @@ bool VelbrinControlApp::OnCmdLineParsed(wxCmdLineParser& parser)
 {
     if (parser.GetParamCount() == 0)
         return true;
+    // An empty name (a wrapper's "$1" with nothing in it) names no file: a plain start.
     m_commandLinePath = RawCommandLine::Original(std::string(parser.GetParam(0).utf8_str()));
     m_mixFiles->SetCommandLinePath(m_commandLinePath);
     return true;

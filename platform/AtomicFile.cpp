@@ -366,10 +366,11 @@ bool AtomicFile::CheckTarget(struct stat& target)
            Fail("cannot replace the file");
 }
 
-// An unnamed file, which no kill can leave behind; only where Commit can name it (through /proc).
+// An unnamed file, which no kill can leave behind; only where /proc shows it, for Commit to name it.
+// Open for reading too: where the naming is refused after all, Commit moves its bytes to a named file.
 bool AtomicFile::CreateUnnamed()
 {
-    const int fd = openat(m_folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    const int fd = openat(m_folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     struct stat open, named;
@@ -425,6 +426,41 @@ bool AtomicFile::NameUnnamed()
             return false;
     }
     return false;
+}
+
+// Copies the unnamed file's bytes to a new named temporary file of the given mode, which takes its place.
+bool AtomicFile::MoveToNamed(mode_t mode)
+{
+    const int unnamed = m_fd;
+    m_fd = -1;
+    m_unnamed = false;
+    if (!CreateNamed()) {
+        close(unnamed);
+        return Fail("cannot create a file in " + FolderOf(m_target));
+    }
+    struct stat own;
+    if (fstat(unnamed, &own) == 0 && fchown(m_fd, own.st_uid, own.st_gid) != 0)
+        (void)!fchown(m_fd, uid_t(-1), own.st_gid);
+    (void)fchmod(m_fd, mode);
+    char buffer[65536];
+    for (off_t at = 0;;) {
+        const ssize_t n = pread(unnamed, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            close(unnamed);
+            return Fail("cannot write");
+        }
+        if (n == 0)
+            break;
+        if (!Write(buffer, size_t(n))) {
+            close(unnamed);
+            return false;
+        }
+        at += n;
+    }
+    close(unnamed);
+    return true;
 }
 
 bool AtomicFile::Open()
@@ -488,13 +524,14 @@ bool AtomicFile::Commit()
     // The file stays its owner's alone until its bytes are complete.
     const mode_t mode = replaces ? target.st_mode & 0777 : 0666 & ~Umask();
     (void)fchmod(m_fd, mode & m_modeLimit);
-    if (fsync(m_fd) != 0) {
-        Fail("cannot write to the disk");
+    // Where the unnamed file cannot be named (a file system or sandbox that refuses links through
+    // /proc), its bytes go to a named one.
+    if (m_unnamed && !NameUnnamed() && !MoveToNamed(mode & m_modeLimit)) {
         Discard();
         return false;
     }
-    if (m_unnamed && !NameUnnamed()) {
-        Fail("cannot create a file in " + FolderOf(m_target));
+    if (fsync(m_fd) != 0) {
+        Fail("cannot write to the disk");
         Discard();
         return false;
     }

@@ -2,7 +2,8 @@
 // Replaces a file as a whole or not at all. The bytes go to a new file in the target's folder, created
 // readable by its owner only: an unnamed one (O_TMPFILE) where the file system has them, else one named
 // ".<name>.unfinished-save.<12 random letters and digits>", the name cut short where the whole would pass
-// the file system's limit. Its writer holds it locked (flock) until the rename; where locks do not work
+// the file system's limit (also where an unnamed one cannot be given a name at the end: its bytes move to
+// a named one). Its writer holds it locked (flock) until the rename; where locks do not work
 // the write goes on unlocked. Commit gives it the owner and group of the file it replaces where it may,
 // the permission bits (0777) of that file, or 0666 less the umask for a new file, flushes it to the disk,
 // names it (an unnamed one) and renames it over the target. Until Commit succeeds the target is untouched,
@@ -52,6 +53,7 @@ private:
     bool CreateUnnamed();
     bool CreateNamed();
     bool NameUnnamed();
+    bool MoveToNamed(mode_t mode);
     std::string Shown(const std::string& name, const std::deque<std::string>& rest) const;
     bool Fail(const std::string& step);
     bool Refuse(const std::string& step, const std::string& reason);

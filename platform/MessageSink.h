@@ -18,6 +18,9 @@ enum : uint32_t {
     IconInformation = 1u << 6,
     IconQuestion = 1u << 7,
     Centre = 1u << 8,
+    // What the box says must reach the person: when it cannot be shown (no one may be there to answer),
+    // it is kept and shown at the program's next start (UnattendedMessages).
+    KeepUntilSeen = 1u << 9,
 };
 }  // namespace MessageStyle
 

@@ -2,11 +2,13 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/AtomicFile.h"
 #include "platform/UserConfigFolder.h"
 
 namespace {
@@ -56,6 +58,37 @@ void WriteAll(int fd, const std::string& bytes)
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
+// The regular file at path, opened without following a link or waiting on a FIFO; -1 when there is
+// none. flags: O_RDONLY, or O_WRONLY | O_APPEND | O_CREAT.
+int OpenRegular(const std::string& path, int flags)
+{
+    const int fd = open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0600);
+    struct stat info;
+    if (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The folder of the file at path made when missing; false when it cannot be.
+bool MakeFolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    std::string error;
+    return slash == std::string::npos || slash == 0 || UserConfigFolder::Create(path.substr(0, slash), error);
+}
+
+std::string Now()
+{
+    char stamp[32] = "";
+    const time_t now = time(nullptr);
+    struct tm local;
+    if (localtime_r(&now, &local))
+        strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+    return stamp;
+}
+
 MessageAnswer DefaultButton(uint32_t style)
 {
     if (style & MessageStyle::YesNo)
@@ -76,51 +109,113 @@ void UnattendedMessages::Unattend(const std::string& logPath)
         return;
     m_unattended = true;
     m_logPath = logPath;
-    for (const auto& [text, caption] : m_up)
-        Write(text, caption);
+    for (const Box& box : m_up)
+        Write(box);
 }
 
 MessageAnswer UnattendedMessages::ShowMessage(const std::string& text, const std::string& caption, uint32_t style)
 {
     if (!m_unattended) {
-        m_up.emplace_back(text, caption);
+        m_up.push_back({text, caption, style});
         const MessageAnswer answer = m_attended.ShowMessage(text, caption, style);
         m_up.pop_back();
         return answer;
     }
-    Write(text, caption);
+    Write({text, caption, style});
     if (m_record)
         m_record->ShowMessage(text, caption, style);
     return DefaultButton(style);
 }
 
-void UnattendedMessages::Write(const std::string& text, const std::string& caption)
+void UnattendedMessages::Write(const Box& box)
 {
-    const std::string said = (caption.empty() || caption == m_program ? "" : caption + ": ") + OneLine(text) + "\n";
+    const std::string said =
+        (box.caption.empty() || box.caption == m_program ? "" : box.caption + ": ") + OneLine(box.text) + "\n";
     WriteAll(STDERR_FILENO, m_program + ": " + said);
-    if (m_logPath.empty())
+    const std::string stamp = Now();
+    if (box.style & MessageStyle::KeepUntilSeen)
+        Keep(box, stamp);
+    if (m_logPath.empty() || !MakeFolderOf(m_logPath))
         return;
-    const size_t slash = m_logPath.rfind('/');
-    std::string error;
-    if (slash != std::string::npos && slash > 0 && !UserConfigFolder::Create(m_logPath.substr(0, slash), error))
-        return;
-    struct stat info;
-    if (stat(m_logPath.c_str(), &info) == 0 && S_ISREG(info.st_mode) && size_t(info.st_size) > kLogLimit)
-        rename(m_logPath.c_str(), (m_logPath + ".old").c_str());
-    // Non-blocking: a FIFO in the log's place, without a reader, is refused instead of waited on.
-    const int fd =
-        open(m_logPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0600);
+    LimitLog();
+    const int fd = OpenRegular(m_logPath, O_WRONLY | O_APPEND | O_CREAT);
     if (fd < 0)
         return;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        return;
-    }
-    char stamp[32] = "";
-    const time_t now = time(nullptr);
-    struct tm local;
-    if (localtime_r(&now, &local))
-        strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
-    WriteAll(fd, std::string(stamp) + " [" + std::to_string(getpid()) + "] " + said);
+    WriteAll(fd, stamp + " [" + std::to_string(getpid()) + "] " + said);
     close(fd);
+}
+
+// A full log goes to "<log>.old". Where something that cannot be replaced is in the way (a folder), the
+// log keeps its latest half instead, from a line's start.
+void UnattendedMessages::LimitLog()
+{
+    struct stat info;
+    if (stat(m_logPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || size_t(info.st_size) <= kLogLimit)
+        return;
+    if (rename(m_logPath.c_str(), (m_logPath + ".old").c_str()) == 0)
+        return;
+    std::string tail(kLogLimit / 2, '\0');
+    const int fd = OpenRegular(m_logPath, O_RDONLY);
+    const ssize_t got = fd < 0 ? -1 : pread(fd, &tail[0], tail.size(), info.st_size - off_t(tail.size()));
+    if (fd >= 0)
+        close(fd);
+    tail.resize(got < 0 ? 0 : size_t(got));
+    const size_t line = tail.find('\n');
+    tail.erase(0, line == std::string::npos ? tail.size() : line + 1);
+    AtomicFile file(m_logPath);
+    if (file.Open() && file.Write(tail.data(), tail.size()) && file.Commit())
+        return;
+    // Not even that: the log starts again.
+    const int emptied = open(m_logPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
+    if (emptied >= 0)
+        close(emptied);
+}
+
+// One record of the unseen file: the time, the caption and the text, each ended by a NUL.
+void UnattendedMessages::Keep(const Box& box, const std::string& stamp)
+{
+    if (m_unseenPath.empty() || !MakeFolderOf(m_unseenPath))
+        return;
+    std::string record = stamp;
+    record.push_back('\0');
+    record += box.caption;
+    record.push_back('\0');
+    record += box.text;
+    record.push_back('\0');
+    const int fd = OpenRegular(m_unseenPath, O_WRONLY | O_APPEND | O_CREAT);
+    struct stat info;
+    if (fd < 0)
+        return;
+    if (fstat(fd, &info) == 0 && size_t(info.st_size) + record.size() <= kUnseenLimit)
+        WriteAll(fd, record);
+    close(fd);
+}
+
+std::string UnattendedMessages::TakeUnseen()
+{
+    if (m_unseenPath.empty())
+        return {};
+    const int fd = OpenRegular(m_unseenPath, O_RDONLY);
+    if (fd < 0)
+        return {};
+    std::string bytes(kUnseenLimit, '\0');
+    size_t got = 0;
+    for (ssize_t n; got < bytes.size() && (n = read(fd, &bytes[got], bytes.size() - got)) > 0;)
+        got += size_t(n);
+    close(fd);
+    bytes.resize(got);
+    unlink(m_unseenPath.c_str());
+    std::string text;
+    // Whole records only: a write cut short by the end of the process leaves a part of one.
+    for (size_t at = 0;;) {
+        const size_t stampEnd = bytes.find('\0', at);
+        const size_t captionEnd = stampEnd == std::string::npos ? stampEnd : bytes.find('\0', stampEnd + 1);
+        const size_t textEnd = captionEnd == std::string::npos ? captionEnd : bytes.find('\0', captionEnd + 1);
+        if (textEnd == std::string::npos)
+            break;
+        text += (text.empty() ? "" : "\n\n") + bytes.substr(at, stampEnd - at) + ": " +
+                bytes.substr(captionEnd + 1, textEnd - captionEnd - 1);
+        at = textEnd + 1;
+    }
+    return text;
 }

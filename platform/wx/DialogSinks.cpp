@@ -18,6 +18,9 @@ DialogSinks::DialogSinks(const std::string& program, std::function<wxWindow*()> 
         m_scriptedRecord = std::make_unique<ScriptedDialogs>(m_scripted->LogPath(), "");
     MessageSink& attended = m_scripted ? static_cast<MessageSink&>(*m_scripted) : *m_messages;
     m_front = std::make_unique<UnattendedMessages>(attended, m_scriptedRecord.get(), program);
+    const std::string folder = UserStateFolder::Locate(m_program);
+    if (!folder.empty())
+        m_front->KeepUnseenIn(folder + "/" + m_program + ".unseen");
 }
 
 DialogSinks::~DialogSinks() = default;
@@ -42,6 +45,11 @@ bool DialogSinks::IsShowing() const
 void DialogSinks::EndShown()
 {
     m_modal->EndAll();
+}
+
+std::string DialogSinks::TakeUnseen()
+{
+    return m_front->TakeUnseen();
 }
 
 void DialogSinks::Unattend()

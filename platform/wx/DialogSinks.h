@@ -35,6 +35,10 @@ public:
     bool IsShowing() const;
     // Ends every running dialog as its Cancel would (see ModalDialogs::EndAll).
     void EndShown();
+    // What boxes of style MessageStyle::KeepUntilSeen said while no one could see them (kept in
+    // "<program>.unseen" beside the log), each with its time; empty when nothing. Said once: the record
+    // is removed.
+    std::string TakeUnseen();
     // From now on no box is shown (a quit that no one may be there to answer, a display that is gone);
     // those up now are written too. Touches neither the display nor the toolkit.
     void Unattend();

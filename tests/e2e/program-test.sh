@@ -339,15 +339,21 @@ case_display_lost() {
 }
 
 case_hangup() {
-  start_program hangup
-  check "the program comes up" wait_for_main_window
-  local start
-  start=$(now_ms)
-  kill -HUP "$PID"
-  check "SIGHUP ends the program" wait_exit "$PID" 10
-  report_end SIGHUP "$start"
-  check "through its normal exit (status 0)" [ "$EXIT_STATUS" -eq 0 ]
-  check "the default mix is written" valid_mix "$(default_mix)"
+  # Rows: the signals sent at once. A closed terminal sends SIGHUP (twice, to its foreground job); a
+  # logout sends SIGTERM and SIGHUP together. Those after the first wait for the mix to be written.
+  local row start
+  for row in "HUP" "HUP HUP" "TERM HUP"; do
+    new_run "hangup-${row// /-}"
+    start_program "hangup-${row// /-}"
+    check "[$row] the program comes up" wait_for_main_window
+    start=$(now_ms)
+    # shellcheck disable=SC2086
+    for signal in $row; do kill -"$signal" "$PID"; done
+    check "[$row] the signals end the program" wait_exit "$PID" 10
+    report_end "SIG${row// / + SIG}" "$start"
+    check "[$row] through its normal exit (status 0)" [ "$EXIT_STATUS" -eq 0 ]
+    check "[$row] the default mix is written" valid_mix "$(default_mix)"
+  done
 }
 
 case_quit_without_box() {
@@ -384,6 +390,20 @@ case_quit_without_box() {
       check "$row: and so does the message log" grep -qF "Could not save the mix file." "$(message_log)"
     fi
     alive "$PID" && kill -KILL "$PID" && wait_exit "$PID" 5
+    # No one saw where the mix went: the next start says so once, the start after it no more.
+    local said told
+    [ "$row" = startup-box ] && said="This session's mix was saved as $session." ||
+      said="$(default_mix): cannot write: File too large"
+    for told in 1 1; do
+      start_program "quit-$row"
+      check "$row: the program comes up again" wait_for_main_window
+      wait_until 5 box_logged Error "When the program last ended"
+      check "$row: the box at the next start tells what no one saw, once" \
+        [ "$(grep -c "When the program last ended.*$(printf '%s' "$said" | sed 's/[.[\*^$/]/\\&/g')" \
+              "$RUN/dialogs.log")" -eq "$told" ]
+      kill -TERM "$PID"
+      wait_exit "$PID" 10
+    done
   done
 }
 

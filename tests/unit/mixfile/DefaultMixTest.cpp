@@ -9,8 +9,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -258,7 +260,14 @@ TEST_F(DefaultMixTest, ARejectedDefaultMixIsKeptOnceAsBakBeforeTheFirstWriteOver
         EXPECT_TRUE(messages.messages.empty());
         EXPECT_EQ(Snapshot(), values);
 
+        // A Save over it that fails once the .bak is made (a full disk) leaves the file the session's:
+        // the second name is the program's own.
+        {
+            FileSizeLimit limit(500);
+            EXPECT_FALSE(mix.SaveMixFile(file, MixFile::kMagic));
+        }
         ASSERT_TRUE(defaultMix.SaveAtExit());
+        EXPECT_TRUE(messages.messages.empty()) << messages.messages[0];
         struct stat backup;
         ASSERT_EQ(stat((file + ".bak").c_str(), &backup), 0);
         EXPECT_EQ(backup.st_ino, before.st_ino);
@@ -285,9 +294,8 @@ TEST_F(DefaultMixTest, ASoundOrMissingDefaultMixGetsNoBak)
     EXPECT_FALSE(std::filesystem::exists(defaultMix.GetPath() + ".bak"));
 }
 
-// The damaged default mix stays, the user is told, and every session of that file puts its mix in the
-// one session file beside it; a name taken by anything but a mix file is left alone, and the next name
-// is taken.
+// The damaged default mix stays, the user is told, and every session of that file puts its mix in a
+// session file of its own beside it; a name taken by anything is left alone, and the next name is taken.
 TEST_F(DefaultMixTest, ABakThatCannotBeMadeKeepsTheRejectedFileAndTheMixGoesToItsSessionFile)
 {
     ScopedEnv xdg("XDG_CONFIG_HOME", (folder / "config").c_str());
@@ -300,21 +308,29 @@ TEST_F(DefaultMixTest, ABakThatCannotBeMadeKeepsTheRejectedFileAndTheMixGoesToIt
     std::filesystem::create_directories(file + ".bak/inside");  // the backup cannot replace a folder
     const auto configFolder = std::filesystem::path(file).parent_path();
 
+    std::vector<std::vector<uint8_t>> sessionMixes;
     for (int session = 0; session < 3; ++session) {
         SCOPED_TRACE(session);
         messages.messages.clear();
+        messages.styles.clear();
         EXPECT_EQ(defaultMix.LoadAtStart(), MixLoadResult::Corrupt);
+        ResetAll(float(session + 1) / 10.0f);  // each session's own mix
         EXPECT_TRUE(defaultMix.SaveAtExit());
         EXPECT_EQ(TempFolder::Read(file), corrupt);
-        EXPECT_EQ(TempFolder::Read(beside).size(), 1176u);
+        const std::string own = session == 0 ? beside : beside.substr(0, beside.size() - 5) + "-" +
+                                                            std::to_string(session + 1) + ".vlbx";
+        sessionMixes.push_back(TempFolder::Read(own));
+        EXPECT_EQ(sessionMixes.back().size(), 1176u);
         ASSERT_EQ(messages.messages.size(), 1u);
         const std::string& box = messages.messages[0];
         EXPECT_NE(box.find(file + ".bak: cannot replace the file: Is a directory"), std::string::npos) << box;
-        EXPECT_NE(box.find("saved as " + beside + "."), std::string::npos) << box;
-        EXPECT_EQ(messages.styles[0], MessageStyle::Ok | MessageStyle::IconError);
-        // The mix, its .bak, the session file, the session files' index.
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(configFolder), {}), 4);
+        EXPECT_NE(box.find("saved as " + own + "."), std::string::npos) << box;
+        EXPECT_EQ(messages.styles[0], MessageStyle::Ok | MessageStyle::IconError | MessageStyle::KeepUntilSeen);
+        // The mix, its .bak, and one session file for each session so far.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(configFolder), {}), 3 + session);
     }
+    EXPECT_NE(sessionMixes[0], sessionMixes[1]);
+    EXPECT_EQ(TempFolder::Read(beside), sessionMixes[0]) << "no session writes over another's mix";
 
     const std::string next = beside.substr(0, beside.size() - 5) + "-2.vlbx";
     const std::string outside = folder / "outside";
@@ -430,7 +446,7 @@ TEST_F(DefaultMixTest, AMixThatCannotBeWrittenAtExitGoesToTheSessionFileOrTheBox
                                                      : "The session file could not be written either.\n\n" +
                                                            session + ": " + failure.sessionReason +
                                                            "\n\nThis session's mix is not saved."));
-        EXPECT_EQ(messages.styles[0], MessageStyle::Ok | MessageStyle::IconError);
+        EXPECT_EQ(messages.styles[0], MessageStyle::Ok | MessageStyle::IconError | MessageStyle::KeepUntilSeen);
         EXPECT_EQ(StateOf(file), before);
         if (failure.sessionReason.empty()) {
             ResetAll(0.5f);
@@ -516,6 +532,28 @@ TEST_F(DefaultMixTest, AFileTheSessionDidNotReadAsItIsNowIsKeptAndTheMixGoesToIt
              mix.SaveMixFile(f, MixFile::kMagic);
          },
          "", ""},
+        {"the default mix made unreadable", "", nullptr, [](const std::string& f) { chmod(f.c_str(), 0); }, "",
+         changed + ". "},
+        // What leaves the bytes alone leaves the file the session's.
+        {"a touch", "", nullptr, [](const std::string& f) { utimensat(AT_FDCWD, f.c_str(), nullptr, 0); }, "", ""},
+        {"a chmod to the mode it has", given, nullptr,
+         [](const std::string& f) {
+             struct stat info;
+             stat(f.c_str(), &info);
+             chmod(f.c_str(), info.st_mode & 07777);
+         },
+         "", ""},
+        {"a second hard link (a snapshot)", "", nullptr,
+         [](const std::string& f) { link(f.c_str(), (f + ".snapshot").c_str()); }, "", ""},
+        {"a user extended attribute (a sync client)", "", nullptr,
+         [](const std::string& f) { EXPECT_EQ(setxattr(f.c_str(), "user.synced", "1", 1, 0), 0) << strerror(errno); },
+         "", ""},
+        {"the same bytes saved again by an editor", given, nullptr,
+         [&](const std::string& f) {
+             TempFolder::Write(f + ".new", TempFolder::Read(f));
+             std::filesystem::rename(f + ".new", f);
+         },
+         "", ""},
     };
     for (const Unseen& row : rows) {
         SCOPED_TRACE(row.what);
@@ -560,9 +598,9 @@ TEST_F(DefaultMixTest, AFileTheSessionDidNotReadAsItIsNowIsKeptAndTheMixGoesToIt
     }
 }
 
-// Two files whose session files would have the same name (their paths' digits are alike): the second
-// takes the next name, and each file's later sessions go to its own.
-TEST_F(DefaultMixTest, TwoFilesWhoseSessionNamesCollideKeepTheirOwnSessionFiles)
+// Two files whose session files would have the same name (their paths' digits are alike), each in two
+// sessions: every session's mix is in a session file of its own, none written over by another.
+TEST_F(DefaultMixTest, EverySessionKeepsItsOwnSessionFileWhenTheNamesOfTwoFilesCollide)
 {
     ScopedEnv xdg("XDG_CONFIG_HOME", (folder / "config").c_str());
     // A pair of folders whose "mix.vlbx" paths have the same 32-bit FNV-1a: a birthday search among
@@ -607,12 +645,10 @@ TEST_F(DefaultMixTest, TwoFilesWhoseSessionNamesCollideKeepTheirOwnSessionFiles)
     DefaultMix names(mix, messages);
     names.SetDefaultMixPath();
     EXPECT_EQ(names.SessionFile(paths[1]), sessionFiles[0]);  // the names collide
-    EXPECT_NE(sessionFiles[1], sessionFiles[0]);
-    EXPECT_EQ(sessionFiles[2], sessionFiles[0]);
-    EXPECT_EQ(sessionFiles[3], sessionFiles[1]);
-    for (size_t k = 0; k < 2; ++k) {
+    EXPECT_EQ(std::set<std::string>(sessionFiles.begin(), sessionFiles.end()).size(), 4u);
+    for (size_t k = 0; k < sessionFiles.size(); ++k) {
         ASSERT_EQ(mix.LoadMixFile(sessionFiles[k], true), MixLoadResult::Loaded);
-        EXPECT_EQ(sets[0]->GetParameter(0), float(k + 3) / 10.0f);  // the last session of each file
+        EXPECT_EQ(sets[0]->GetParameter(0), float(k + 1) / 10.0f);
     }
 }
 
@@ -665,6 +701,27 @@ TEST_F(DefaultMixTest, ACommandLineFileThatBringsNoMixLeavesTheSessionOnTheDefau
             EXPECT_EQ(StateOf(given), kept);
         }
     }
+}
+
+// A wrapper's "$1" with nothing in it: the session reads and writes the default mix, without a box.
+TEST_F(DefaultMixTest, AnEmptyCommandLineNameIsAPlainStart)
+{
+    ScopedEnv xdg("XDG_CONFIG_HOME", (folder / "config").c_str());
+    defaultMix.SetCommandLinePath("");
+    defaultMix.SetDefaultMixPath();
+    const std::string file = folder / "config/VelbrinControl/com.brennimar.VelbrinDefault.vlbx";
+    EXPECT_EQ(defaultMix.GetPath(), file);
+    SetDistinctValues();
+    const auto own = Snapshot();
+    TempFolder::Write(file, mix.BuildMixImage(2, 1));
+    ResetAll(0.5f);
+
+    EXPECT_EQ(defaultMix.LoadAtStart(), MixLoadResult::Loaded);
+    EXPECT_EQ(Snapshot(), own);
+    ResetAll(0.25f);
+    EXPECT_TRUE(defaultMix.SaveAtExit());
+    EXPECT_TRUE(messages.messages.empty()) << Box(messages, 0);
+    EXPECT_EQ(TempFolder::Read(file), mix.BuildMixImage(2, 1));
 }
 
 TEST_F(DefaultMixTest, NothingIsWrittenWhenWritingAtExitIsOff)

@@ -28,15 +28,16 @@ TEST_F(MixDialogsTest, SaveAsksWithTheProgramsTextsAndWritesThePathAsChosen)
     EXPECT_TRUE(messages.messages.empty());
 }
 
-// A name without a point gets ".vlbx", so that Load shows it; any other is saved as typed. When the
-// name with ".vlbx" is taken, the user confirms its replacement, or is asked for a name again.
+// A name that does not end in ".vlbx" gets it (in place of a point at its end), so that Load shows it.
+// When the completed name is taken, the user confirms its replacement, or is asked for a name again.
 TEST_F(MixDialogsTest, ANameTypedWithoutAnExtensionGetsOneAndItsReplacementIsConfirmed)
 {
     const struct {
         const char* typed;
         const char* saved;
-    } names[] = {{"mix A", "mix A.vlbx"}, {"Live.VLBX", "Live.VLBX"}, {"take 1.2", "take 1.2"},
-                 {".mix", ".mix"},        {"notes.txt", "notes.txt"}};
+    } names[] = {{"mix A", "mix A.vlbx"},         {"Live.VLBX", "Live.VLBX"},     {"take 1.2", "take 1.2.vlbx"},
+                 {".mix", ".mix.vlbx"},           {"notes.txt", "notes.txt.vlbx"}, {"Live 1.5", "Live 1.5.vlbx"},
+                 {"mix.v2", "mix.v2.vlbx"},       {"a.", "a.vlbx"},               {"b.vLbX", "b.vLbX"}};
     for (const auto& name : names) {
         SCOPED_TRACE(name.typed);
         files.answers = {folder / name.typed};

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdarg>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
@@ -20,6 +21,7 @@ namespace {
 struct FileSystem {
     bool unnamedFiles = true;  // O_TMPFILE
     int lockError = 0;         // what every flock fails with; 0: locks work
+    int nameError = 0;         // what naming an unnamed file (linkat through /proc) fails with; 0: it works
 };
 FileSystem g_fileSystem;
 
@@ -42,6 +44,16 @@ extern "C" int __wrap_flock(int fd, int operation)
         return -1;
     }
     return __real_flock(fd, operation);
+}
+
+extern "C" int __real_linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags);
+extern "C" int __wrap_linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags)
+{
+    if (g_fileSystem.nameError && strncmp(from, "/proc/self/fd/", 14) == 0) {
+        errno = g_fileSystem.nameError;
+        return -1;
+    }
+    return __real_linkat(fromFolder, from, toFolder, to, flags);
 }
 
 namespace {
@@ -173,6 +185,8 @@ TEST_F(MixSaveTest, ASaveGoesThroughWhereverAUserKeepsMixes)
         {"85 three-byte characters, no unnamed files", {false, 0}, threeByteCharacters, false},
         {"earlier writers' names taken by links, folders and FIFOs", {false, 0}, "mix.vlbx", true},
         {"the same where locks fail", {false, ENOLCK}, "mix.vlbx", true},
+        {"unnamed files that cannot be named (EPERM)", {true, 0, EPERM}, "mix.vlbx", false},
+        {"the same with ENOSYS, and locks fail", {true, ENOLCK, ENOSYS}, "mix.vlbx", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

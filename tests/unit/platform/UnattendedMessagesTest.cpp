@@ -5,6 +5,7 @@
 #include "support/RecordingMessageSink.h"
 #include "support/TempFolder.h"
 
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -72,6 +73,67 @@ TEST(UnattendedMessagesTest, BoxesAreShownUntilUnattendedThenWrittenAsOneLineAnd
     EXPECT_THAT(logged, MatchesRegex("([0-9]{4}-[0-9]{2}-[0-9]{2} [0-9:]{8} \\[[0-9]+\\] [^\n]+\n){5}"));
     EXPECT_NE(logged.find("] Error: This file is corrupt.\n"), std::string::npos);
     EXPECT_NE(logged.find("] Mix: Overwrite?\n"), std::string::npos);
+}
+
+// A box that must reach the person and was written instead of shown (after the quit, or up when it
+// came) is kept and told once at the next start, whole and in order; one that was seen, or that does
+// not ask for it, is not. A record cut short by the end of the process is left out.
+TEST(UnattendedMessagesTest, ABoxNoOneSawIsKeptForTheNextStartAndToldOnce)
+{
+    TempFolder folder;
+    const std::string unseen = folder / "state/VelbrinControl/VelbrinControl.unseen";
+    const uint32_t keep = MessageStyle::Ok | MessageStyle::IconError | MessageStyle::KeepUntilSeen;
+    {
+        CallbackSink shown;
+        UnattendedMessages messages(shown, nullptr, "VelbrinControl");
+        messages.KeepUnseenIn(unseen);
+        messages.ShowMessage("Seen at exit.", "Error", keep);
+        EXPECT_EQ(messages.TakeUnseen(), "");
+        testing::internal::CaptureStderr();
+        shown.whileUp = [&] { messages.Unattend(""); };
+        messages.ShowMessage("Up when the quit came.\n\nSaved as /a.vlbx.", "Error", keep);
+        messages.ShowMessage("Lost the display.", "VelbrinControl", MessageStyle::Ok);
+        messages.ShowMessage("Could not save the mix file.", "Error", keep);
+        testing::internal::GetCapturedStderr();
+    }
+    std::vector<uint8_t> cut = TempFolder::Read(unseen);
+    const std::string partial = "2026-01-01 00:00:00";
+    cut.insert(cut.end(), partial.begin(), partial.end());
+    TempFolder::Write(unseen, cut);
+
+    RecordingMessageSink shown;
+    UnattendedMessages next(shown, nullptr, "VelbrinControl");
+    next.KeepUnseenIn(unseen);
+    EXPECT_THAT(next.TakeUnseen(), MatchesRegex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9:]{8}: Up when the quit came\\.\n\n"
+                                                "Saved as /a\\.vlbx\\.\n\n"
+                                                "[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9:]{8}: Could not save the mix file\\."));
+    EXPECT_EQ(next.TakeUnseen(), "");
+    EXPECT_TRUE(shown.messages.empty());
+}
+
+// Where "<log>.old" cannot take a full log (a folder has that name), the log keeps its latest half from
+// a line's start, so it stays within its bound.
+TEST(UnattendedMessagesTest, AFullLogThatCannotMoveAsideKeepsItsLatestLines)
+{
+    TempFolder folder;
+    const std::string log = folder / "VelbrinControl.log";
+    std::filesystem::create_directories(log + ".old/inside");
+    std::string lines;
+    for (int n = 0; lines.size() <= UnattendedMessages::kLogLimit; ++n)
+        lines += "2026-01-01 00:00:00 [1] line " + std::to_string(n) + "\n";
+    TempFolder::Write(log, std::vector<uint8_t>(lines.begin(), lines.end()));
+    RecordingMessageSink shown;
+    UnattendedMessages messages(shown, nullptr, "VelbrinControl");
+    testing::internal::CaptureStderr();
+    messages.Unattend(log);
+    for (int box = 0; box < 3; ++box)
+        messages.ShowMessage("The newest.", "Error", MessageStyle::Ok);
+    testing::internal::GetCapturedStderr();
+    const std::string kept = ReadText(log);
+    EXPECT_LE(kept.size(), UnattendedMessages::kLogLimit / 2 + 200);
+    EXPECT_EQ(kept.compare(0, 20, "2026-01-01 00:00:00 "), 0) << kept.substr(0, 40);
+    EXPECT_NE(kept.find(lines.substr(lines.size() - 200)), std::string::npos) << "the latest lines stay";
+    EXPECT_THAT(kept, MatchesRegex("(.*\n)*([^\n]+\\] Error: The newest\\.\n){3}"));
 }
 
 }  // namespace
