@@ -157,7 +157,7 @@ void SkinWindow::FitClientSize(int32_t width, int32_t height)
     m_clientSize = wxSize(width, height);
     m_fitWhenRestored = m_created && IsIconized();
     if (m_created && !m_fitWhenRestored)
-        SetClientSize(m_clientSize);
+        SetFixedClientSize(*this, width, height);
 }
 
 void SkinWindow::OnIconize(wxIconizeEvent& event)
@@ -166,7 +166,7 @@ void SkinWindow::OnIconize(wxIconizeEvent& event)
     if (event.IsIconized() || !m_fitWhenRestored)
         return;
     m_fitWhenRestored = false;
-    SetClientSize(m_clientSize);
+    SetFixedClientSize(*this, m_clientSize.x, m_clientSize.y);
 }
 
 bool SkinWindow::Show(bool show)

@@ -225,6 +225,15 @@ void OnceOnScreen(wxTopLevelWindow& window, std::function<void()> then)
     waiter->timer = g_timeout_add(kPollMs, Poll, waiter);
 }
 
+void SetFixedClientSize(wxTopLevelWindow& window, int32_t width, int32_t height)
+{
+    window.SetClientSize(width, height);
+    GtkWindow* gtkWindow = DesktopWindow(window);
+    // The client widget's request is what sizes a window that cannot be resized.
+    if (gtkWindow && !gtk_window_get_resizable(gtkWindow) && window.m_wxwindow)
+        gtk_widget_set_size_request(window.m_wxwindow, width, height);
+}
+
 void ActivateShown(wxTopLevelWindow& window)
 {
     GtkWindow* gtkWindow = DesktopWindow(window);

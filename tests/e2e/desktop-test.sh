@@ -84,8 +84,9 @@ case_reverb_pair() {
 case_float_mode() {
   start_on_desktop float || return
   local standard=$MAIN frame=$MAIN switch x bottom
-  # Three switches, the shown frame dragged elsewhere before each.
-  for switch in "100 150" "500 500" "200 300"; do
+  # Switches with the shown frame dragged elsewhere before each; the last two partly off the screen,
+  # where a window manager pulls a window it maps back onto the screen (metacity keeps it from going there).
+  for switch in "100 150" "500 500" "200 300" "-300 200" "-300 200"; do
     # shellcheck disable=SC2086
     xdotool windowmove "$frame" $switch
     sleep 0.5
