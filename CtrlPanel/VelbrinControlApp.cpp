@@ -219,12 +219,12 @@ void VelbrinControlApp::OpenHandedFiles()
         const OpenRequestChannel::Request request = m_handedFiles.front();
         if (m_frontHanded == HandedFile::Taken) {
             // The window comes back first: a load keeps the unit, and with it this thread, busy for about
-            // a second. The file is loaded on the first idle turn after the window is on the screen.
+            // a second. The file is loaded on the first idle turn after the window is drawn on the screen.
             auto* frame = dynamic_cast<wxTopLevelWindow*>(ShownFrame());
             RaiseForLaunch(frame, request.startupId);
             if (frame && !request.path.empty()) {
                 m_frontHanded = HandedFile::Raising;
-                OnceOnScreen(*frame, [this] {
+                OnceDrawnOnScreen(*frame, [this] {
                     m_frontHanded = HandedFile::Raised;
                     wxWakeUpIdle();
                 });

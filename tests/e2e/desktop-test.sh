@@ -190,20 +190,24 @@ case_open_minimised() {
   xdotool windowminimize "$MAIN"
   wait_until 3 eval "! viewable $MAIN" || { fail "$WM: the main window minimises"; return; }
   sleep 0.5
-  # What a file manager's "Open with" does while the window is minimised.
-  local start back=-1
+  # What a file manager's "Open with" does while the window is minimised. What the window shows of the
+  # fader is sampled for 1.5 s; a sample counts once the window shows the page with the mix it had or
+  # with the one loaded (not an empty or a narrow window).
+  local start times=() samples=()
   start=$(now_ms)
   HOME=$RUN/home XDG_CONFIG_HOME=$RUN/config VELBRIN_RESOURCES=$RESOURCES \
     VELBRIN_TEST_DIALOGS=$WORK/second-dialogs.log "$PROGRAM" "$mix" >"$WORK/second-out.log" 2>&1 &
   local second=$!
   PIDS+=("$second")
-  while [ $(( $(now_ms) - start )) -lt 5000 ]; do
-    if viewable "$MAIN"; then back=$(( $(now_ms) - start )); break; fi
+  while [ $(( $(now_ms) - start )) -lt 1500 ]; do
+    if viewable "$MAIN"; then
+      # shellcheck disable=SC2086
+      samples+=("$(page_pixels "$MAIN" $FADER_AREA | md5sum)")
+      times+=("$(( $(now_ms) - start ))")
+    fi
     sleep 0.01
   done
-  echo "$WM: the minimised window is back $back ms after the launch with a file"
   check "$WM: the second launch hands the file over and ends" wait_exit "$second" 15
-  check "$WM: the window is back on the screen within 0.6 s of the launch" [ "$back" -ge 0 -a "$back" -le 600 ]
   gain_gone() { control state && [ "$(unit_item 36)" -eq 0 ]; }
   check "$WM: the running copy loads the file and sends its mix to the unit" wait_until 10 gain_gone
   moved() {
@@ -214,6 +218,18 @@ case_open_minimised() {
   }
   # The page is shown again once the load has ended.
   check "$WM: it shows the loaded mix (the fader moved)" wait_until 5 moved
+  local before after i back=-1
+  before=$(md5sum <<<"$fader")
+  # shellcheck disable=SC2086
+  after=$(page_pixels "$MAIN" $FADER_AREA | md5sum)
+  for i in "${!samples[@]}"; do
+    if [ "${samples[i]}" = "$before" ] || [ "${samples[i]}" = "$after" ]; then
+      back=${times[i]}
+      break
+    fi
+  done
+  echo "$WM: the minimised window shows its page again $back ms after the launch with a file"
+  check "$WM: within 0.6 s" [ "$back" -ge 0 -a "$back" -le 600 ]
   echo "$WM: before $place, after $(rect "$MAIN")"
   check "$WM: the window comes back whole, at its size and place" \
     eval '[ "$(rect "$MAIN")" = "$place" ] && main_window_is "$PID" "$MAIN_W" "$MAIN_H"'
