@@ -231,8 +231,8 @@ case_open_minimised() {
   echo "$WM: the minimised window shows its page again $back ms after the launch with a file"
   check "$WM: within 0.6 s" [ "$back" -ge 0 -a "$back" -le 600 ]
   echo "$WM: before $place, after $(rect "$MAIN")"
-  check "$WM: the window comes back whole, at its size and place" \
-    eval '[ "$(rect "$MAIN")" = "$place" ] && main_window_is "$PID" "$MAIN_W" "$MAIN_H"'
+  whole() { [ "$(rect "$MAIN")" = "$place" ] && main_window_is "$PID" "$MAIN_W" "$MAIN_H"; }
+  check "$WM: the window comes back whole, at its size and place" whole
   check "$WM: without a box" [ ! -s "$RUN/dialogs.log" ]
   screenshot root "open-minimised-$WM"
 }
