@@ -125,8 +125,8 @@ private:
     // The page's size, for a window made later or one minimised when it was set (m_fitWhenRestored).
     wxSize m_clientSize = wxSize(-1, -1);
     bool m_fitWhenRestored = false;
-    bool m_wantsTip = false;               // a page was attached: the window gets an (empty) tooltip
-    wxString m_heldTip;                    // the tooltip text while the left button is held
+    bool m_wantsTip = false;  // a page was attached: the window gets an (empty) tooltip
+    wxString m_heldTip;       // the tooltip text while the left button is held
 
     ControlPage* m_page = nullptr;
     WindowSurface m_surface;
