@@ -266,8 +266,7 @@ void MainFrameLogic::ReverbPanel()
         ToggleWindow(first);
         return;
     }
-    // Both close when both are open, or when the first is and the second waits to open below it.
-    if (first->IsShown() && (second->IsShown() || m_reverbPairOpening)) {
+    if (first->IsShown() && second->IsShown()) {
         m_reverbPairOpening.reset();
         first->Show(false);
         second->Show(false);
@@ -275,7 +274,7 @@ void MainFrameLogic::ReverbPanel()
     }
     ShowAndRaise(first);
     // The desktop places a window it shows afterwards: the second goes below the first once the first is
-    // where it shows. Until then the pair counts as open.
+    // where it shows. A press while the second waits for that starts the wait again.
     auto opening = std::make_shared<bool>(true);
     m_reverbPairOpening = opening;
     first->WhenPlaced([this, weak = std::weak_ptr<bool>(opening), first, second] {

@@ -24,6 +24,7 @@
 #include "platform/wx/DesktopSetup.h"
 #include "platform/wx/DialogSinks.h"
 #include "platform/wx/DisplayLoss.h"
+#include "platform/wx/FramePlacement.h"
 #include "platform/wx/LaunchStartupId.h"
 #include "platform/wx/SingleInstance.h"
 
@@ -233,10 +234,25 @@ void VelbrinControlApp::OpenHandedFiles()
 {
     while (!m_handedFiles.empty() && m_initialised && !m_exitStarted && !m_quitRequested && !IsModalRunning()) {
         const OpenRequestChannel::Request request = m_handedFiles.front();
+        if (m_frontHanded == HandedFile::Taken) {
+            // The window comes back first: a load keeps the unit, and with it this thread, busy for about
+            // a second. The file is loaded on the first idle turn after the window is drawn on the screen.
+            auto* frame = dynamic_cast<wxTopLevelWindow*>(ShownFrame());
+            RaiseForLaunch(frame, request.startupId);
+            if (frame && !request.path.empty()) {
+                m_frontHanded = HandedFile::Raising;
+                OnceDrawnOnScreen(*frame, [this] {
+                    m_frontHanded = HandedFile::Raised;
+                    wxWakeUpIdle();
+                });
+            }
+        }
+        if (m_frontHanded == HandedFile::Raising)
+            return;
         m_handedFiles.erase(m_handedFiles.begin());
+        m_frontHanded = HandedFile::Taken;
         if (!request.path.empty())
             OpenMixFile(request.path);
-        RaiseForLaunch(ShownFrame(), request.startupId);
     }
 }
 

@@ -103,7 +103,7 @@ private:
     // true when it took them.
     bool HandToRunningCopy();
     // Opens the files other launches handed over, once started and while no dialog runs; the shown frame
-    // comes to the front for each launch.
+    // comes to the front for each launch, before its file is loaded.
     void OpenHandedFiles();
     // The rest of RequestExit: ends the running dialogs and tries again shortly while any runs.
     void CloseWhenNoDialogRuns();
@@ -117,6 +117,9 @@ private:
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<OpenRequestChannel> m_openRequests;  // files of other launches of this user
     std::vector<OpenRequestChannel::Request> m_handedFiles;  // taken, not yet opened
+    // The first of m_handedFiles: its window not yet asked to come forward, on its way, on the screen.
+    enum class HandedFile { Taken, Raising, Raised };
+    HandedFile m_frontHanded = HandedFile::Taken;
     std::unique_ptr<TerminationSignals> m_signals;  // SIGTERM, SIGINT, SIGHUP -> RequestExit
     std::unique_ptr<DisplayLoss> m_displayLoss;     // display gone -> EndWithoutDisplay
     std::unique_ptr<PowerNotifier> m_power;         // system sleep -> CloseUnitForSleep

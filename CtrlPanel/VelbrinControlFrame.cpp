@@ -289,7 +289,7 @@ void VelbrinControlFrame::GetClientArea(int32_t& width, int32_t& height)
 
 void VelbrinControlFrame::SetClientArea(int32_t width, int32_t height)
 {
-    SetClientSize(width, height);
+    FitClientSize(width, height);
 }
 
 void VelbrinControlFrame::ShowMetering(bool on)

@@ -45,6 +45,7 @@ wxBEGIN_EVENT_TABLE(SkinWindow, wxFrame)
     EVT_SET_FOCUS(SkinWindow::PromoteMeters)
     EVT_KILL_FOCUS(SkinWindow::OnKillFocus)
     EVT_ACTIVATE(SkinWindow::OnActivate)
+    EVT_ICONIZE(SkinWindow::OnIconize)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -132,9 +133,7 @@ void SkinWindow::AttachView()
     BusyScope busy(m_busy);
     int32_t width = 0, height = 0;
     m_page->GetSize(width, height);
-    m_clientSize = wxSize(width, height);
-    if (m_created)
-        SetClientSize(width, height);
+    FitClientSize(width, height);
     m_surface.Resize(width, height);
     m_page->SetContext(m_drawContext.get());
     m_page->SetPosition(0, 0);
@@ -151,6 +150,23 @@ void SkinWindow::AttachView()
         return;
     m_page->Paint();
     m_surface.Flush();
+}
+
+void SkinWindow::FitClientSize(int32_t width, int32_t height)
+{
+    m_clientSize = wxSize(width, height);
+    m_fitWhenRestored = m_created && IsIconized();
+    if (m_created && !m_fitWhenRestored)
+        SetFixedClientSize(*this, width, height);
+}
+
+void SkinWindow::OnIconize(wxIconizeEvent& event)
+{
+    event.Skip();
+    if (event.IsIconized() || !m_fitWhenRestored)
+        return;
+    m_fitWhenRestored = false;
+    SetFixedClientSize(*this, m_clientSize.x, m_clientSize.y);
 }
 
 bool SkinWindow::Show(bool show)

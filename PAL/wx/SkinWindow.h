@@ -43,6 +43,9 @@ public:
     virtual ControlPage* GetView() { return m_page; }
     // Sizes the window to the page, lends it the window's drawing context and paints it.
     virtual void AttachView();
+    // Sets the client area. A minimised window gets it when it is back: while minimised its client area
+    // reads as empty, and a size set from that reading loses the page.
+    void FitClientSize(int32_t width, int32_t height);
     // Called at the start of every tick; nothing here.
     virtual void OnTick() {}
 
@@ -93,6 +96,7 @@ protected:
     void PromoteMeters(wxFocusEvent& event);
     void OnKillFocus(wxFocusEvent& event);
     void OnActivate(wxActivateEvent& event);
+    void OnIconize(wxIconizeEvent& event);
 
 private:
     // The drag poll, then a paint of the page when it needs one, then the changed pixels to the screen.
@@ -118,9 +122,11 @@ private:
     };
     Creation m_creation;
     bool m_created = false;
-    wxSize m_clientSize = wxSize(-1, -1);  // the page's size, for a window made later
-    bool m_wantsTip = false;               // a page was attached: the window gets an (empty) tooltip
-    wxString m_heldTip;                    // the tooltip text while the left button is held
+    // The page's size, for a window made later or one minimised when it was set (m_fitWhenRestored).
+    wxSize m_clientSize = wxSize(-1, -1);
+    bool m_fitWhenRestored = false;
+    bool m_wantsTip = false;  // a page was attached: the window gets an (empty) tooltip
+    wxString m_heldTip;       // the tooltip text while the left button is held
 
     ControlPage* m_page = nullptr;
     WindowSurface m_surface;

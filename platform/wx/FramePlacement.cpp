@@ -19,6 +19,9 @@ GtkWindow* DesktopWindow(wxTopLevelWindow& window)
 // How often and how long a window just shown is looked at until the window manager has mapped it.
 constexpr guint kPollMs = 10;
 constexpr int kPollTimes = 200;
+// A window manager may move a window it maps back into place step by step: the window is in place once
+// its frame has stood still for this many looks.
+constexpr int kStillPolls = 5;
 
 // The window manager maps a window's frame once it has placed it: until then the client may be mapped
 // inside an unmapped frame, so neither the toolkit's "mapped" nor the client's map event tells.
@@ -49,6 +52,10 @@ struct ScreenWaiter {
     std::function<void()> then;
     guint timer = 0;
     gulong destroyed = 0;
+    gulong drawHandler = 0;  // 0: the waiter waits neither for a draw nor for the frame to stand still
+    bool drawn = false;
+    GdkRectangle frame = {0, 0, 0, 0};
+    int still = 0;  // looks since the frame last moved
     int left = kPollTimes;
 };
 
@@ -57,16 +64,34 @@ void DropWaiter(ScreenWaiter* waiter)
     if (waiter->timer)
         g_source_remove(waiter->timer);
     g_signal_handler_disconnect(waiter->widget, waiter->destroyed);
+    if (waiter->drawHandler)
+        g_signal_handler_disconnect(waiter->widget, waiter->drawHandler);
     delete waiter;
 }
 
-// Runs the waiter's call once the window is viewable, or when the wait is over whatever the window
-// manager did.
+// Whether the window's frame has stood still in place since the waiter last looked.
+bool StandsStill(ScreenWaiter* waiter, GdkWindow* gdkWindow)
+{
+    GdkRectangle frame = {0, 0, 0, 0};
+    if (gdkWindow)
+        gdk_window_get_frame_extents(gdkWindow, &frame);
+    if (gdk_rectangle_equal(&frame, &waiter->frame))
+        return ++waiter->still >= kStillPolls;
+    waiter->frame = frame;
+    waiter->still = 0;
+    return false;
+}
+
+// Runs the waiter's call once the window is viewable (standing still and drawn, when it waits for
+// that), or when the wait is over whatever the window manager did.
 gboolean Poll(gpointer data)
 {
     auto* waiter = static_cast<ScreenWaiter*>(data);
     GdkWindow* gdkWindow = gtk_widget_get_window(waiter->widget);
-    if (--waiter->left > 0 && !(gtk_widget_get_mapped(waiter->widget) && Viewable(gdkWindow)))
+    bool ready = gtk_widget_get_mapped(waiter->widget) && Viewable(gdkWindow);
+    if (ready && waiter->drawHandler)
+        ready = StandsStill(waiter, gdkWindow) && waiter->drawn;
+    if (--waiter->left > 0 && !ready)
         return G_SOURCE_CONTINUE;
     waiter->timer = 0;
     std::function<void()> then = std::move(waiter->then);
@@ -78,6 +103,30 @@ gboolean Poll(gpointer data)
 void OnWidgetDestroyed(GtkWidget*, gpointer data)
 {
     DropWaiter(static_cast<ScreenWaiter*>(data));
+}
+
+gboolean OnWidgetDrawn(GtkWidget*, cairo_t*, gpointer data)
+{
+    static_cast<ScreenWaiter*>(data)->drawn = true;
+    return FALSE;
+}
+
+void WaitForScreen(wxTopLevelWindow& window, bool drawn, std::function<void()> then)
+{
+    GtkWindow* gtkWindow = DesktopWindow(window);
+    if (!gtkWindow || MappedWindow(window)) {
+        then();
+        return;
+    }
+    auto* waiter = new ScreenWaiter;
+    waiter->widget = GTK_WIDGET(gtkWindow);
+    waiter->then = std::move(then);
+    waiter->destroyed = g_signal_connect(gtkWindow, "destroy", G_CALLBACK(OnWidgetDestroyed), waiter);
+    // A window off the screen is not drawn: a draw from now on is one on the screen. The frame's moves
+    // into place uncover parts of it, which the toolkit draws as they come (before idle work).
+    if (drawn)
+        waiter->drawHandler = g_signal_connect_after(gtkWindow, "draw", G_CALLBACK(OnWidgetDrawn), waiter);
+    waiter->timer = g_timeout_add(kPollMs, Poll, waiter);
 }
 
 // The decorations a window had when it was last on the screen.
@@ -213,16 +262,21 @@ void MoveOuterTo(wxTopLevelWindow& window, int32_t x, int32_t y)
 
 void OnceOnScreen(wxTopLevelWindow& window, std::function<void()> then)
 {
+    WaitForScreen(window, false, std::move(then));
+}
+
+void OnceDrawnOnScreen(wxTopLevelWindow& window, std::function<void()> then)
+{
+    WaitForScreen(window, true, std::move(then));
+}
+
+void SetFixedClientSize(wxTopLevelWindow& window, int32_t width, int32_t height)
+{
+    window.SetClientSize(width, height);
     GtkWindow* gtkWindow = DesktopWindow(window);
-    if (!gtkWindow || MappedWindow(window)) {
-        then();
-        return;
-    }
-    auto* waiter = new ScreenWaiter;
-    waiter->widget = GTK_WIDGET(gtkWindow);
-    waiter->then = std::move(then);
-    waiter->destroyed = g_signal_connect(gtkWindow, "destroy", G_CALLBACK(OnWidgetDestroyed), waiter);
-    waiter->timer = g_timeout_add(kPollMs, Poll, waiter);
+    // The client widget's request is what sizes a window that cannot be resized.
+    if (gtkWindow && !gtk_window_get_resizable(gtkWindow) && window.m_wxwindow)
+        gtk_widget_set_size_request(window.m_wxwindow, width, height);
 }
 
 void ActivateShown(wxTopLevelWindow& window)

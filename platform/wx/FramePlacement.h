@@ -31,6 +31,15 @@ void MoveOuterTo(wxTopLevelWindow& window, int32_t x, int32_t y);
 // Calls then once the window is on the screen (the window manager has placed it), at once when it is;
 // after 2 s whatever the window manager did. Dropped when the window goes first.
 void OnceOnScreen(wxTopLevelWindow& window, std::function<void()> then);
+// The same, once the window also stands still where the window manager puts it (which it may do step
+// by step) and the toolkit has drawn it: work that keeps the GUI thread busy from the next idle turn on
+// leaves the window showing its last state, not an empty one.
+void OnceDrawnOnScreen(wxTopLevelWindow& window, std::function<void()> then);
+// Gives a window whose size the user cannot change a client area of width x height. The toolkit sizes
+// such a window from its own record of the client area, which it empties while the window is minimised,
+// and in part when the window manager changes the decorations of a hidden window: sized from that
+// record, the window would show as narrow as its menu bar.
+void SetFixedClientSize(wxTopLevelWindow& window, int32_t width, int32_t height);
 // Brings a shown window forward, out of a minimised state, with the keyboard focus, as asked for by the
 // user's latest action in this program (the window manager may refuse it for an older one).
 void ActivateShown(wxTopLevelWindow& window);

@@ -5,7 +5,8 @@
 # program on the simulated unit, and reads places and states from the window manager's side.
 #
 #   desktop-test.sh <program> <resource archive> <case> <openbox|metacity>
-#   cases: reverb-pair, float-mode, control-click, minimise, about-focus, drag-tooltip, stacking
+#   cases: reverb-pair, float-mode, control-click, minimise, open-minimised, about-focus, drag-tooltip,
+#          stacking
 set -u
 PROGRAM=$(realpath "$1")
 RESOURCES=$(realpath "$2")
@@ -24,6 +25,8 @@ REVERB2='^ Reverb - Analog Input 2$'
 # Controls of the main page: Reverb Panel, Float Mode, the fader "Input/Playback mix for 1&2" and the
 # knob "Input 1 Level" (the first input's gain).
 REVERB_AT="602 249" FLOAT_AT="624 369" FADER_Y=289 KNOB_AT="53 204"
+# The fader's track on the main page (x y width height).
+FADER_AREA="18 282 113 16"
 
 # The program under the window manager, its main window in MAIN.
 start_on_desktop() {  # start_on_desktop <run name>
@@ -81,8 +84,9 @@ case_reverb_pair() {
 case_float_mode() {
   start_on_desktop float || return
   local standard=$MAIN frame=$MAIN switch x bottom
-  # Three switches, the shown frame dragged elsewhere before each.
-  for switch in "100 150" "500 500" "200 300"; do
+  # Switches with the shown frame dragged elsewhere before each; the last two partly off the screen,
+  # where a window manager pulls a window it maps back onto the screen (metacity keeps it from going there).
+  for switch in "100 150" "500 500" "200 300" "-300 200" "-300 200"; do
     # shellcheck disable=SC2086
     xdotool windowmove "$frame" $switch
     sleep 0.5
@@ -154,6 +158,83 @@ case_minimise() {
     "$WORK/second-dialogs.log"
   check "$WM: the running copy's frame is back on the screen" wait_until 5 viewable "$standard"
   check "$WM: with the keyboard focus" wait_until 3 active "$standard"
+}
+
+# The pixels of an area of the main page, as text (one line per pixel).
+page_pixels() {  # page_pixels <window> <x> <y> <width> <height>
+  local top
+  top=$(menu_height "$1" "$MAIN_H")
+  import -window "$1" -crop "$4x$5+$2+$(( $3 + top ))" +repage txt:- 2>/dev/null | tail -n +2 | cut -d' ' -f2-
+}
+
+case_open_minimised() {
+  start_on_desktop open || return
+  kill -TERM "$PID"
+  wait_exit "$PID" 15
+  # The mix to open: the one written at exit with "Input/Playback mix for 1&2" (main parameter 9,
+  # word 8 + 9) at 0.0, all input, so the unit's gain of playback 1&2 in mix 1&2 (item 36) goes to 0.
+  local mix=$RUN/Live.vlbx
+  cp "$(default_mix)" "$mix"
+  set_mix_word "$mix" 17 0
+  start_program open
+  wait_until 15 main_window_is "$PID" "$MAIN_W" "$MAIN_H" || { fail "$WM: the main window comes up again"; return; }
+  MAIN=$(main_window "$PID")
+  wait_until 5 painted "$MAIN"
+  has_gain() { control state && [ "$(unit_item 36)" -gt 0 ]; }
+  wait_until 10 has_gain
+  sleep 0.5
+  local place fader
+  place=$(rect "$MAIN")
+  # shellcheck disable=SC2086
+  fader=$(page_pixels "$MAIN" $FADER_AREA)
+  xdotool windowminimize "$MAIN"
+  wait_until 3 eval "! viewable $MAIN" || { fail "$WM: the main window minimises"; return; }
+  sleep 0.5
+  # What a file manager's "Open with" does while the window is minimised. What the window shows of the
+  # fader is sampled for 1.5 s; a sample counts once the window shows the page with the mix it had or
+  # with the one loaded (not an empty or a narrow window).
+  local start times=() samples=()
+  start=$(now_ms)
+  HOME=$RUN/home XDG_CONFIG_HOME=$RUN/config VELBRIN_RESOURCES=$RESOURCES \
+    VELBRIN_TEST_DIALOGS=$WORK/second-dialogs.log "$PROGRAM" "$mix" >"$WORK/second-out.log" 2>&1 &
+  local second=$!
+  PIDS+=("$second")
+  while [ $(( $(now_ms) - start )) -lt 1500 ]; do
+    if viewable "$MAIN"; then
+      # shellcheck disable=SC2086
+      samples+=("$(page_pixels "$MAIN" $FADER_AREA | md5sum)")
+      times+=("$(( $(now_ms) - start ))")
+    fi
+    sleep 0.01
+  done
+  check "$WM: the second launch hands the file over and ends" wait_exit "$second" 15
+  gain_gone() { control state && [ "$(unit_item 36)" -eq 0 ]; }
+  check "$WM: the running copy loads the file and sends its mix to the unit" wait_until 10 gain_gone
+  moved() {
+    local now
+    # shellcheck disable=SC2086
+    now=$(page_pixels "$MAIN" $FADER_AREA)
+    [ "$(grep -c . <<<"$now")" -eq "$(grep -c . <<<"$fader")" ] && [ "$now" != "$fader" ]
+  }
+  # The page is shown again once the load has ended.
+  check "$WM: it shows the loaded mix (the fader moved)" wait_until 5 moved
+  local before after i back=-1
+  before=$(md5sum <<<"$fader")
+  # shellcheck disable=SC2086
+  after=$(page_pixels "$MAIN" $FADER_AREA | md5sum)
+  for i in "${!samples[@]}"; do
+    if [ "${samples[i]}" = "$before" ] || [ "${samples[i]}" = "$after" ]; then
+      back=${times[i]}
+      break
+    fi
+  done
+  echo "$WM: the minimised window shows its page again $back ms after the launch with a file"
+  check "$WM: within 0.6 s" [ "$back" -ge 0 -a "$back" -le 600 ]
+  echo "$WM: before $place, after $(rect "$MAIN")"
+  whole() { [ "$(rect "$MAIN")" = "$place" ] && main_window_is "$PID" "$MAIN_W" "$MAIN_H"; }
+  check "$WM: the window comes back whole, at its size and place" whole
+  check "$WM: without a box" [ ! -s "$RUN/dialogs.log" ]
+  screenshot root "open-minimised-$WM"
 }
 
 case_about_focus() {
@@ -252,6 +333,7 @@ case "$CASE" in
   float-mode) case_float_mode ;;
   control-click) case_control_click ;;
   minimise) case_minimise ;;
+  open-minimised) case_open_minimised ;;
   about-focus) case_about_focus ;;
   drag-tooltip) case_drag_tooltip ;;
   stacking) case_stacking ;;

@@ -2,6 +2,7 @@
 // The application's device side (AppCore) on the simulated unit, with a host that records what the
 // application would do with its windows; and fakes of the windows the main-frame reactions drive.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,14 @@ public:
         return true;
     }
     void Raise() override { ++raises; }
+    // With placeLater, the desktop places the window when the test runs the waiting calls.
+    void WhenPlaced(std::function<void()> then) override
+    {
+        if (placeLater)
+            waiting.push_back(std::move(then));
+        else
+            then();
+    }
     void SetCaption(const std::string& text) override { title = text; }
     std::string GetCaption() override { return title; }
 
@@ -47,6 +56,8 @@ public:
     bool shown = false;
     int raises = 0;
     std::string title;
+    bool placeLater = false;
+    std::vector<std::function<void()>> waiting;
 };
 
 class FakeFrameWindow : public FrameWindow {

@@ -169,6 +169,31 @@ TEST_F(FrameTest, TheReverbPanelOpensOneOrBothWindows)
     }
 }
 
+// A press while the second window waits for the desktop to place the first shows and raises both
+// again; the second then opens once, below the first.
+TEST_F(FrameTest, TheReverbPanelPressedWhileTheSecondWaitsKeepsThePairOpening)
+{
+    FakeLinkWindow& first = effects[kReverbWindow1];
+    FakeLinkWindow& second = effects[kReverbWindow2];
+    first.x = 30, first.y = 40, first.w = 280, first.h = 90;
+    first.placeLater = true;
+    main->SetParameter(24, 0.0f);
+    Press(156);
+    Press(156);
+    EXPECT_TRUE(first.shown);
+    EXPECT_EQ(first.raises, 2);
+    EXPECT_FALSE(second.shown);
+    ASSERT_EQ(first.waiting.size(), 2u);
+    for (const auto& placed : first.waiting)
+        placed();
+    EXPECT_TRUE(second.shown);
+    EXPECT_EQ(second.raises, 1);
+    EXPECT_EQ(second.y, 40 + 90 + 16);
+    Press(156);
+    EXPECT_FALSE(first.shown);
+    EXPECT_FALSE(second.shown);
+}
+
 // "Mono/Stereo Input Switch": stereo closes the second input's windows and the custom input mixes and
 // retitles the first input's windows; mono gives the titles back and reopens the second reverb
 // window beside an open first one.
