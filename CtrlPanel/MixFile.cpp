@@ -161,9 +161,9 @@ std::vector<uint8_t> MixFile::BuildMixImage(uint32_t magic, uint32_t version)
     return image;
 }
 
-bool MixFile::WriteMix(uint32_t magic, uint32_t version, AtomicFile& file)
+bool MixFile::WriteMix(uint32_t magic, uint32_t version, AtomicFile& file, std::vector<uint8_t>& image)
 {
-    const std::vector<uint8_t> image = BuildMixImage(magic, version);
+    image = BuildMixImage(magic, version);
     return file.Write(image.data(), image.size());
 }
 
@@ -272,11 +272,11 @@ MixFile::Seen MixFile::SeenAt(const std::string& path) const
     FILE* file = OpenRegularFile(path, error);
     if (!file)
         return Seen::Other;
-    std::vector<uint8_t> now(bytes->second.size() + 1);
-    const size_t got = fread(now.data(), 1, now.size(), file);
+    std::vector<uint8_t> now;
+    size_t size = 0;
+    const bool read = ReadImage(file, now, size);
     fclose(file);
-    now.resize(got);
-    return now == bytes->second ? Seen::Same : Seen::Other;
+    return read && now == bytes->second ? Seen::Same : Seen::Other;
 }
 
 bool MixFile::Failed(const std::string& file, const std::string& reason, bool backup)
@@ -302,8 +302,8 @@ bool MixFile::SaveMixFile(const std::string& path, uint32_t magic)
     }
     if (m_store)
         m_store();
-    std::vector<uint8_t> image = BuildMixImage(magic, kVersion);
-    if (!file.Write(image.data(), image.size()) || !file.Commit())
+    std::vector<uint8_t> image;
+    if (!WriteMix(magic, kVersion, file, image) || !file.Commit())
         return Failed(file.Target(), file.Error(), false);
     m_rejected.erase(key);
     struct stat info;

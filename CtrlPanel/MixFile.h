@@ -56,7 +56,8 @@ public:
     // True when the last save failed because the backup of the rejected file it would replace could
     // not be made (SaveError names the backup); the file is then as it was.
     bool BackupFailed() const { return m_backupFailed; }
-    bool WriteMix(uint32_t magic, uint32_t version, AtomicFile& file);
+    // Writes the whole file to file; image: the bytes written.
+    bool WriteMix(uint32_t magic, uint32_t version, AtomicFile& file, std::vector<uint8_t>& image);
     // The whole file as it is written.
     std::vector<uint8_t> BuildMixImage(uint32_t magic, uint32_t version);
     // Fills one block (host-order words) at destination from the controller's values; its length in

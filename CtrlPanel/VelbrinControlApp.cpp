@@ -126,21 +126,14 @@ void VelbrinControlApp::StartUp()
 {
     std::string resourceReport;
     OpenProjectResources(&resourceReport);
-    // Once, over the main window, when the event loop runs.
     if (!resourceReport.empty())
-        CallAfter([this, resourceReport] {
-            if (!m_exitStarted)
-                m_messages->ShowMessage(resourceReport, kCaption, MessageStyle::Ok | MessageStyle::IconWarning);
-        });
+        ShowOnceRunning(resourceReport, kCaption, MessageStyle::Ok | MessageStyle::IconWarning);
     // What the last session had to say about its mix while no one could see it (a quit by a signal, a
-    // lost display): once, over the main window.
+    // lost display).
     const std::string unseen = m_sinks->TakeUnseen();
     if (!unseen.empty())
-        CallAfter([this, unseen] {
-            if (!m_exitStarted)
-                m_messages->ShowMessage(kUnseenText + unseen, "Error",
-                                        MessageStyle::Ok | MessageStyle::IconError | MessageStyle::KeepUntilSeen);
-        });
+        ShowOnceRunning(kUnseenText + unseen, "Error",
+                        MessageStyle::Ok | MessageStyle::IconError | MessageStyle::KeepUntilSeen);
     m_core = std::make_unique<AppCore>(*this);
     m_core->Build();
     std::vector<PageController*> blocks = {m_core->GetMainController()};
@@ -181,6 +174,14 @@ void VelbrinControlApp::StartUp()
     m_openTimer.SetOwner(this);
     Bind(wxEVT_TIMER, &VelbrinControlApp::OnOpenTimer, this, m_openTimer.GetId());
     m_openTimer.StartOnce(kOpenLateMs);
+}
+
+void VelbrinControlApp::ShowOnceRunning(const std::string& text, const std::string& caption, uint32_t style)
+{
+    CallAfter([this, text, caption, style] {
+        if (!m_exitStarted)
+            m_messages->ShowMessage(text, caption, style);
+    });
 }
 
 void VelbrinControlApp::OnFirstPaint(wxPaintEvent& event)

@@ -8,6 +8,7 @@
 // A display that goes away while the program runs ends it without its windows (DisplayLoss): the mix
 // is written as at exit, the unit closed, and what there is to say goes to standard error.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +87,8 @@ public:
 private:
     // Start-up from the resource archive on, once the command line is read and no other copy runs.
     void StartUp();
+    // A box over the main window once the event loop runs, unless the exit has started by then.
+    void ShowOnceRunning(const std::string& text, const std::string& caption, uint32_t style);
     // The last step of start-up, the unit's first open, waits for the shown frame's first paint (or, at
     // the latest, kOpenLateMs): the open and the unit's checks take a while. Until then idle processing
     // leaves the device side alone.
